@@ -1,0 +1,12 @@
+#include "commands.h"
+
+namespace hueloom::cli {
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> list = {
+        {"convert", "convert an sRGB colour with both colour families", kConvertUsage, runConvert},
+    };
+    return list;
+}
+
+}  // namespace hueloom::cli

@@ -1,0 +1,22 @@
+#pragma once
+// One function per subcommand. Each reads its arguments, prints one JSON
+// document on success and throws CliError otherwise.
+#include <string>
+#include <vector>
+
+namespace hueloom::cli {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    const char* usage;  // shown by "<command> --help"
+    void (*run)(const std::vector<std::string>& args);
+};
+
+// The registered subcommands, in the order --help lists them.
+const std::vector<Command>& commands();
+
+void runConvert(const std::vector<std::string>& args);
+extern const char* const kConvertUsage;
+
+}  // namespace hueloom::cli

@@ -1,0 +1,32 @@
+#pragma once
+// Image-side conversions between 8-bit sRGB, XYZ (0..1) and CIE L*a*b*.
+// The matrix is the 2° sRGB one while L*a*b* is relative to the 10° D65
+// white, so pure white comes out near (100.0, 0.41, -0.98) — on purpose:
+// every image filter and stored threshold was tuned against these values.
+#include <cstdint>
+
+#include "color_science/color_records.h"
+
+namespace hueloom::color_science {
+
+// One gamma-encoded channel (0..1) to linear light.
+double srgbGammaInverse(double v);
+// One linear channel to gamma encoding; no clamping.
+double srgbGamma(double v);
+
+XyzColor srgbToXyz(int r, int g, int b);
+double labF(double t);
+LabColor xyzToLab(const XyzColor& xyz);
+// Components are clamped below at 0 so the record is always valid.
+XyzColor labToXyz(const LabColor& lab);
+// Encoded channels are clamped to 0..1, scaled and rounded half away from zero.
+SrgbColor xyzToSrgb(const XyzColor& xyz);
+// A 32-bit ARGB value; alpha is ignored.
+LabColor colorToLab(std::uint32_t argb);
+
+// The white point of the 10° observer that xyzToLab divides by.
+inline constexpr double kWhiteX = 0.94811;
+inline constexpr double kWhiteY = 1.0;
+inline constexpr double kWhiteZ = 1.07304;
+
+}  // namespace hueloom::color_science
