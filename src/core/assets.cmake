@@ -1,0 +1,2 @@
+# Shipped data compiled into the core: the asset path, then the file.
+# Example: list(APPEND HUELOOM_ASSETS "assets/paint_mixer_weights.bin" ${HUELOOM_DATA_DIR}/paint_mixer_weights.bin)
