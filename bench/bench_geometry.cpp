@@ -55,8 +55,8 @@ hueloom::imaging::GeometricCutoutMessage cutoutMessage() {
 void BM_GeometricCutout(benchmark::State& state) {
     const auto message = cutoutMessage();
     compareWithLiteral(
-        state, [&] { return hueloom::imaging::geometricCutoutFilter(message).data; },
-        [&] { return hueloom::imaging::geometricCutoutFilterLiteral(message).data; });
+        state, [&] { return hueloom::imaging::geometricCutoutFilter(message).bytes; },
+        [&] { return hueloom::imaging::geometricCutoutFilterLiteral(message).bytes; });
 }
 BENCHMARK(BM_GeometricCutout)->Unit(benchmark::kMillisecond)->UseRealTime();
 

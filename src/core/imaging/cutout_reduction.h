@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/downsampling.h"
+
 namespace hueloom::imaging {
 
 inline constexpr int kCutoutMaxSide = 800;
-
-struct ImageSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const ImageSize&) const = default;
-};
 
 // The input size when both sides fit, else the longer side becomes 800 and the
 // shorter one keeps the aspect ratio, rounded, and never drops below 1 pixel:

@@ -144,10 +144,10 @@ void paintPolygons(std::vector<std::uint8_t>& out, const RegionMap& regions, con
     }
 }
 
-GeometricCutoutResult run(const GeometricCutoutMessage& message, Mode mode) {
+PixelBuffer run(const GeometricCutoutMessage& message, Mode mode) {
     validate(message);
     const ImageSize size = cutoutWorkingSize(message.width, message.height);
-    GeometricCutoutResult result;
+    PixelBuffer result;
     result.width = size.width;
     result.height = size.height;
     const bool reduce = size.width != message.width || size.height != message.height;
@@ -162,7 +162,7 @@ GeometricCutoutResult run(const GeometricCutoutMessage& message, Mode mode) {
     const std::vector<std::int32_t> clusterOf =
         labelPixels(blurred, static_cast<std::size_t>(message.colors), palette, mode);
     if (clusterOf.empty()) {
-        result.data = std::move(working);
+        result.bytes = std::move(working);
         return result;
     }
     RegionMap regions = findRegions(clusterOf, size.width, size.height);
@@ -171,18 +171,18 @@ GeometricCutoutResult run(const GeometricCutoutMessage& message, Mode mode) {
     } else {
         mergeSpecks(regions);
     }
-    result.data = baseLayer(regions, palette, working, blurred);
-    paintPolygons(result.data, regions, palette, message.edgeSimplicity);
+    result.bytes = baseLayer(regions, palette, working, blurred);
+    paintPolygons(result.bytes, regions, palette, message.edgeSimplicity);
     return result;
 }
 
 }  // namespace
 
-GeometricCutoutResult geometricCutoutFilter(const GeometricCutoutMessage& message) {
+PixelBuffer geometricCutoutFilter(const GeometricCutoutMessage& message) {
     return run(message, Mode::Fast);
 }
 
-GeometricCutoutResult geometricCutoutFilterLiteral(const GeometricCutoutMessage& message) {
+PixelBuffer geometricCutoutFilterLiteral(const GeometricCutoutMessage& message) {
     return run(message, Mode::Literal);
 }
 

@@ -7,9 +7,11 @@
 // 4-connected areas of one colour, cleared of specks, and every area of 50
 // pixels or more is outlined, straightened (Douglas–Peucker with tolerance
 // 2 × edgeSimplicity) and filled, largest first, over a flat-colour base.
-// The output has the working size, not the input's.
+// The result has the working size, not the input's.
 #include <cstdint>
 #include <vector>
+
+#include "imaging/pixel_buffer.h"
 
 namespace hueloom::imaging {
 
@@ -24,19 +26,13 @@ struct GeometricCutoutMessage {
     int width = 0;
 };
 
-struct GeometricCutoutResult {
-    std::vector<std::uint8_t> data;  // RGBA, row-major, width × height
-    int height = 0;
-    int width = 0;
-};
-
 // Pure; uses every core. Throws InvalidArgumentError when the buffer does not
 // hold width × height pixels, colors is below 1 or edgeSimplicity below 0.
 // An image without an opaque pixel comes back unchanged (but reduced).
-GeometricCutoutResult geometricCutoutFilter(const GeometricCutoutMessage& message);
+PixelBuffer geometricCutoutFilter(const GeometricCutoutMessage& message);
 
 // The same filter computed one pixel at a time with the plain formulas, on
 // one thread: the reference the fast version must match byte for byte.
-GeometricCutoutResult geometricCutoutFilterLiteral(const GeometricCutoutMessage& message);
+PixelBuffer geometricCutoutFilterLiteral(const GeometricCutoutMessage& message);
 
 }  // namespace hueloom::imaging

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "imaging/parallel_rows.h"
-#include "imaging/seeded_random.h"
+#include "common/portable_random.h"
 
 namespace hueloom::imaging {
 
@@ -121,9 +121,9 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
     using namespace kmeans_detail;
     KMeansResult<P> result;
     if (samples.empty() || options.k == 0) return result;
-    SeededRandom random(kPaletteSeed);
+    PortableRandom random(kPaletteSeed);
     auto& centres = result.centres;
-    centres.push_back(samples[random.nextIndex(samples.size())]);
+    centres.push_back(samples[random.nextBelow(static_cast<std::uint32_t>(samples.size()))]);
     const bool untilK = options.seeding == SeedingRule::DistanceSquaredUntilK;
     while (centres.size() < options.k && (untilK || centres.size() < samples.size())) {
         std::vector<double> weights(samples.size());
@@ -147,7 +147,7 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
             sum += weights[i];
         }
         if (!untilK && sum <= 0) break;
-        const double t = random.nextUnit() * sum;
+        const double t = random.nextDouble() * sum;
         const auto picked = pickByWeight(t, samples.size(), [&](std::size_t i) { return weights[i]; });
         if (picked >= 0) centres.push_back(samples[static_cast<std::size_t>(picked)]);
     }
@@ -188,9 +188,9 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
     KMeansResult<P> result;
     const std::size_t n = sampleOf.size();
     if (n == 0 || options.k == 0) return result;
-    SeededRandom random(kPaletteSeed);
+    PortableRandom random(kPaletteSeed);
     auto& centres = result.centres;
-    centres.push_back(points[sampleOf[random.nextIndex(n)]]);
+    centres.push_back(points[sampleOf[random.nextBelow(static_cast<std::uint32_t>(n))]]);
     const bool untilK = options.seeding == SeedingRule::DistanceSquaredUntilK;
 
     // Nearest squared distance of every colour, updated with each new centre only.
@@ -215,7 +215,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
         double sum = 0;
         for (std::size_t s = 0; s < n; ++s) sum += weightOfPoint[sampleOf[s]];
         if (!untilK && sum <= 0) break;
-        const double t = random.nextUnit() * sum;
+        const double t = random.nextDouble() * sum;
         const auto picked = pickByWeight(t, n, [&](std::size_t s) { return weightOfPoint[sampleOf[s]]; });
         if (picked < 0) continue;
         centres.push_back(points[sampleOf[static_cast<std::size_t>(picked)]]);

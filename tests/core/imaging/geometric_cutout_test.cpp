@@ -158,7 +158,7 @@ TEST(GeometricCutout, OutputSizeFollowsTheWorkingSize) {
             message(pictureLike(c.width, c.height, 5, false), c.width, c.height));
         EXPECT_EQ(result.width, c.expected.width) << c.width << "x" << c.height;
         EXPECT_EQ(result.height, c.expected.height) << c.width << "x" << c.height;
-        EXPECT_EQ(result.data.size(), static_cast<std::size_t>(c.expected.width) * c.expected.height * 4);
+        EXPECT_EQ(result.bytes.size(), static_cast<std::size_t>(c.expected.width) * c.expected.height * 4);
     }
 }
 
@@ -177,9 +177,9 @@ TEST(GeometricCutout, FastMatchesLiteralByteForByte) {
         const auto literal = hueloom::imaging::geometricCutoutFilterLiteral(m);
         EXPECT_EQ(fast.width, literal.width);
         EXPECT_EQ(fast.height, literal.height);
-        EXPECT_TRUE(fast.data == literal.data) << c.width << "x" << c.height << " colors " << c.colors;
+        EXPECT_TRUE(fast.bytes == literal.bytes) << c.width << "x" << c.height << " colors " << c.colors;
         // Same input, same settings, same bytes.
-        EXPECT_TRUE(hueloom::imaging::geometricCutoutFilter(m).data == fast.data);
+        EXPECT_TRUE(hueloom::imaging::geometricCutoutFilter(m).bytes == fast.bytes);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(GeometricCutout, TwoFlatAreasBecomeTwoPolygonsWithAStraightEdge) {
     std::set<std::vector<int>> colours;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgba p = at(result.data, width, x, y);
+            const Rgba p = at(result.bytes, width, x, y);
             colours.insert({p.r, p.g, p.b, p.a});
             const Rgba original = at(input, width, x, y);
             // Every pixel keeps its side: near its own colour, nowhere near the other.
@@ -218,7 +218,7 @@ TEST(GeometricCutout, SmallRegionsAndPolygons) {
     paint(40, 10, 10, 3);  // 30: no polygon, covered by the black polygon around it
     paint(10, 40, 5, 3);   // 15: absorbed into the black
     const auto result = hueloom::imaging::geometricCutoutFilter(message(input, width, height, 2, 1));
-    auto isWhite = [&](int x, int y) { return at(result.data, width, x, y).r > 128; };
+    auto isWhite = [&](int x, int y) { return at(result.bytes, width, x, y).r > 128; };
     EXPECT_TRUE(isWhite(13, 13));
     EXPECT_FALSE(isWhite(44, 11));
     EXPECT_FALSE(isWhite(12, 41));
@@ -237,12 +237,12 @@ TEST(GeometricCutout, RegionWithoutPolygonKeepsItsFlatColour) {
         for (int x = 35; x < 45; ++x) put(input, width, x, y, {10, 10, 120, 255});
     }
     const auto result = hueloom::imaging::geometricCutoutFilter(message(input, width, height, 2, 2));
-    const Rgba bar = at(result.data, width, 40, 11);
+    const Rgba bar = at(result.bytes, width, 40, 11);
     EXPECT_EQ(bar.a, 255);
     EXPECT_LE(std::abs(bar.r - 10) + std::abs(bar.g - 10) + std::abs(bar.b - 120), 2)
         << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
     // Transparent pixels nobody covers keep their four bytes.
-    const Rgba clear = at(result.data, width, 30, 38);
+    const Rgba clear = at(result.bytes, width, 30, 38);
     EXPECT_EQ(std::vector<int>({clear.r, clear.g, clear.b, clear.a}), std::vector<int>({0, 0, 0, 0}));
 }
 
@@ -254,8 +254,8 @@ TEST(GeometricCutout, PolygonCoversTransparentHoleAndMakesItOpaque) {
     }
     put(input, width, 20, 25, {1, 2, 3, 0});  // a transparent hole inside the green
     const auto result = hueloom::imaging::geometricCutoutFilter(message(input, width, height, 2, 2));
-    const Rgba hole = at(result.data, width, 20, 25);
-    const Rgba around = at(result.data, width, 21, 25);
+    const Rgba hole = at(result.bytes, width, 20, 25);
+    const Rgba around = at(result.bytes, width, 21, 25);
     EXPECT_EQ(hole.a, 255);
     EXPECT_EQ(std::vector<int>({hole.r, hole.g, hole.b}), std::vector<int>({around.r, around.g, around.b}));
 }
@@ -263,15 +263,15 @@ TEST(GeometricCutout, PolygonCoversTransparentHoleAndMakesItOpaque) {
 TEST(GeometricCutout, TransparentImagesComeBackUnchanged) {
     Bytes clear = flat(30, 20, {9, 8, 7, 0});
     const auto same = hueloom::imaging::geometricCutoutFilter(message(clear, 30, 20));
-    EXPECT_TRUE(same.data == clear);
+    EXPECT_TRUE(same.bytes == clear);
     EXPECT_EQ(same.width, 30);
     // Larger than 800: reduced, still transparent.
     const auto reduced = hueloom::imaging::geometricCutoutFilter(message(flat(1000, 10, {9, 8, 7, 0}), 1000, 10));
     EXPECT_EQ(reduced.width, 800);
     EXPECT_EQ(reduced.height, 8);
-    EXPECT_TRUE(reduced.data == flat(800, 8, {9, 8, 7, 0}));
+    EXPECT_TRUE(reduced.bytes == flat(800, 8, {9, 8, 7, 0}));
     // An empty image is valid and stays empty.
-    EXPECT_TRUE(hueloom::imaging::geometricCutoutFilter(message({}, 0, 0)).data.empty());
+    EXPECT_TRUE(hueloom::imaging::geometricCutoutFilter(message({}, 0, 0)).bytes.empty());
 }
 
 TEST(GeometricCutout, RejectsInconsistentMessages) {
