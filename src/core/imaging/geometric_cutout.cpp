@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/errors.h"
-#include "imaging/box_blur.h"
+#include "imaging/cutout_blur.h"
 #include "imaging/cutout_lab.h"
 #include "imaging/cutout_polygons.h"
 #include "imaging/cutout_reduction.h"

@@ -118,7 +118,6 @@ std::ptrdiff_t pickByWeight(double t, std::size_t count, Weight&& weightOf) {
 
 template <typename P>
 KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions& options) {
-    using namespace kmeans_detail;
     KMeansResult<P> result;
     if (samples.empty() || options.k == 0) return result;
     PortableRandom random(kPaletteSeed);
@@ -130,16 +129,16 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
         double sum = 0;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             if (untilK) {
-                double nearest = distance(samples[i], centres[0]);
+                double nearest = kmeans_detail::distance(samples[i], centres[0]);
                 for (std::size_t c = 1; c < centres.size(); ++c) {
-                    const double d = distance(samples[i], centres[c]);
+                    const double d = kmeans_detail::distance(samples[i], centres[c]);
                     if (d < nearest) nearest = d;
                 }
                 weights[i] = nearest * nearest;
             } else {
-                double nearest = squaredDistance(samples[i], centres[0]);
+                double nearest = kmeans_detail::squaredDistance(samples[i], centres[0]);
                 for (std::size_t c = 1; c < centres.size(); ++c) {
-                    const double d = squaredDistance(samples[i], centres[c]);
+                    const double d = kmeans_detail::squaredDistance(samples[i], centres[c]);
                     if (d < nearest) nearest = d;
                 }
                 weights[i] = nearest;
@@ -148,7 +147,7 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
         }
         if (!untilK && sum <= 0) break;
         const double t = random.nextDouble() * sum;
-        const auto picked = pickByWeight(t, samples.size(), [&](std::size_t i) { return weights[i]; });
+        const auto picked = kmeans_detail::pickByWeight(t, samples.size(), [&](std::size_t i) { return weights[i]; });
         if (picked >= 0) centres.push_back(samples[static_cast<std::size_t>(picked)]);
     }
 
@@ -157,7 +156,7 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
         std::vector<double> sumL(centres.size(), 0), sumA(centres.size(), 0), sumB(centres.size(), 0);
         std::fill(result.sizes.begin(), result.sizes.end(), 0);
         for (const P& sample : samples) {
-            const std::size_t c = nearestCentreLiteral(sample, centres);
+            const std::size_t c = kmeans_detail::nearestCentreLiteral(sample, centres);
             sumL[c] += sample.L;
             sumA[c] += sample.a;
             sumB[c] += sample.b;
@@ -171,7 +170,7 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
             updated.L = sumL[c] / n;
             updated.a = sumA[c] / n;
             updated.b = sumB[c] / n;
-            if (distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
+            if (kmeans_detail::distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
             centres[c] = updated;
         }
         if (!moved) break;
@@ -184,7 +183,6 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
 template <typename P>
 KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::uint32_t>& sampleOf,
                            const KMeansOptions& options) {
-    using namespace kmeans_detail;
     KMeansResult<P> result;
     const std::size_t n = sampleOf.size();
     if (n == 0 || options.k == 0) return result;
@@ -199,7 +197,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
     auto updateNearest = [&](const P& centre, bool first) {
         parallelBlocks(points.size(), [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const double d = squaredDistance(points[i], centre);
+                const double d = kmeans_detail::squaredDistance(points[i], centre);
                 if (first || d < nearestSquared[i]) nearestSquared[i] = d;
                 if (untilK) {
                     const double root = std::sqrt(nearestSquared[i]);
@@ -216,7 +214,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
         for (std::size_t s = 0; s < n; ++s) sum += weightOfPoint[sampleOf[s]];
         if (!untilK && sum <= 0) break;
         const double t = random.nextDouble() * sum;
-        const auto picked = pickByWeight(t, n, [&](std::size_t s) { return weightOfPoint[sampleOf[s]]; });
+        const auto picked = kmeans_detail::pickByWeight(t, n, [&](std::size_t s) { return weightOfPoint[sampleOf[s]]; });
         if (picked < 0) continue;
         centres.push_back(points[sampleOf[static_cast<std::size_t>(picked)]]);
         if (centres.size() < options.k) updateNearest(centres.back(), false);
@@ -227,7 +225,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
     for (int round = 0; round < options.maxRounds; ++round) {
         parallelBlocks(points.size(), [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                labelOfPoint[i] = static_cast<std::uint32_t>(nearestCentre(points[i], centres));
+                labelOfPoint[i] = static_cast<std::uint32_t>(kmeans_detail::nearestCentre(points[i], centres));
             }
         });
         std::vector<double> sumL(centres.size(), 0), sumA(centres.size(), 0), sumB(centres.size(), 0);
@@ -248,7 +246,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
             updated.L = sumL[c] / count;
             updated.a = sumA[c] / count;
             updated.b = sumB[c] / count;
-            if (distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
+            if (kmeans_detail::distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
             centres[c] = updated;
         }
         if (!moved) break;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "common/errors.h"
-#include "imaging/box_blur.h"
+#include "imaging/cutout_blur.h"
 #include "imaging/cutout_reduction.h"
 #include "imaging/geometric_cutout.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/box_blur.h"
+#include "imaging/cutout_blur.h"
 
 #include <algorithm>
 
