@@ -62,6 +62,7 @@ std::vector<Fixture> fixtures() {
     std::vector<Fixture> list;
     list.push_back({"photo 173x91 with holes", hueloom::testing::syntheticPhotograph(173, 91, true)});
     list.push_back({"photo 64x40", hueloom::testing::syntheticPhotograph(64, 40)});
+    list.push_back({"photo 256x192", hueloom::testing::syntheticPhotograph(256, 192)});
     list.push_back({"one pixel", im::PixelBuffer(solid(1, 12, 200, 99), 1, 1)});
     im::PixelBuffer sparse = hueloom::testing::syntheticPhotograph(7, 3, false);
     for (std::size_t i = 3; i < sparse.bytes.size(); i += 8) sparse.bytes[i] = 0;  // every other pixel transparent

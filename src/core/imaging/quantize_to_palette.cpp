@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "color_science/pixel_conversions.h"
 #include "common/errors.h"
@@ -28,14 +29,60 @@ constexpr std::size_t kColorsPerThread = 8192;
 struct Samples {
     std::vector<LabColor> colorLab;
     std::vector<std::uint32_t> colorOfSample;
+    std::vector<std::uint32_t> sampleColorOfImageColor;  // kNotSampled for the others
 };
+
+constexpr std::uint32_t kNotSampled = UINT32_MAX;
+
+// A centre's assignment carried from round to round: the distance to the
+// assigned centre can only have grown by that centre's drift, the distance
+// to every other centre only shrunk by the largest drift. While the first
+// bound stays below the second the assignment cannot change, and the
+// distances need not be computed. The margin absorbs rounding in the bounds
+// (distances are at most a few hundred, rounding errors below 1e-12), so a
+// skipped colour never sits near a tie.
+constexpr double kBoundMargin = 1e-9;
+
+struct Assignment {
+    std::vector<std::uint32_t> centre;
+    std::vector<double> upper, lower;
+};
+
+// Recomputes colour c's assignment from scratch: every distance, the lowest
+// index at the smallest distance, and the smallest distance to any other centre.
+void assignFully(std::size_t c, const LabColor& lab, const std::vector<LabColor>& centres, Assignment& assignment) {
+    std::size_t best = 0;
+    double bestDistance = labDistance(lab, centres[0]);
+    double second = std::numeric_limits<double>::infinity();
+    for (std::size_t j = 1; j < centres.size(); ++j) {
+        const double d = labDistance(lab, centres[j]);
+        if (d < bestDistance) {
+            second = bestDistance;
+            best = j;
+            bestDistance = d;
+        } else {
+            second = std::min(second, d);
+        }
+    }
+    assignment.centre[c] = static_cast<std::uint32_t>(best);
+    assignment.upper[c] = bestDistance;
+    assignment.lower[c] = second;
+}
+
+// Moves the bounds by the centres' drifts; true when the assignment stands.
+bool boundsHold(std::size_t c, const std::vector<double>& drift, double maxDrift, Assignment& assignment) {
+    assignment.upper[c] += drift[assignment.centre[c]];
+    assignment.lower[c] -= maxDrift;
+    return assignment.upper[c] + kBoundMargin < assignment.lower[c];
+}
 
 Samples collectSamples(std::span<const std::uint8_t> data, const ColorIndex& imageColors,
                        const std::vector<LabColor>& imageLab) {
     const std::size_t pixels = data.size() / kBytesPerPixel;
-    constexpr std::uint32_t kUnseen = UINT32_MAX;
-    std::vector<std::uint32_t> sampleNumberOfImageColor(imageColors.size(), kUnseen);
+    constexpr std::uint32_t kUnseen = kNotSampled;
     Samples samples;
+    auto& sampleNumberOfImageColor = samples.sampleColorOfImageColor;
+    sampleNumberOfImageColor.assign(imageColors.size(), kUnseen);
     samples.colorOfSample.reserve(pixels / kSamplePixelStride + 1);
     for (std::size_t p = 0; p < pixels; p += kSamplePixelStride) {
         const std::uint8_t* pixel = data.data() + p * kBytesPerPixel;
@@ -87,20 +134,31 @@ std::vector<LabColor> seedCentres(const Samples& samples, int k) {
     return centres;
 }
 
-void refineCentres(const Samples& samples, std::vector<LabColor>& centres) {
+// Lloyd rounds. Returns the assignment of every sampled colour with bounds
+// valid for the final centres.
+Assignment refineCentres(const Samples& samples, std::vector<LabColor>& centres) {
     const std::size_t colors = samples.colorLab.size();
-    std::vector<std::uint32_t> centreOfColor(colors);
-    for (int round = 0; round < kMaxLloydRounds; ++round) {
+    Assignment assignment{std::vector<std::uint32_t>(colors), std::vector<double>(colors),
+                          std::vector<double>(colors)};
+    std::vector<double> drift(centres.size(), 0.0);
+    double maxDrift = 0;
+    bool boundsKnown = false;
+    auto reassign = [&] {
         parallelFor(colors, kColorsPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t c = begin; c < end; ++c) {
-                centreOfColor[c] = static_cast<std::uint32_t>(nearestCentre(samples.colorLab[c], centres));
+                if (boundsKnown && boundsHold(c, drift, maxDrift, assignment)) continue;
+                assignFully(c, samples.colorLab[c], centres, assignment);
             }
         });
+        boundsKnown = true;
+    };
+    for (int round = 0; round < kMaxLloydRounds; ++round) {
+        reassign();
         // Sums in buffer order, as the means are defined.
         std::vector<double> sumL(centres.size()), sumA(centres.size()), sumB(centres.size());
         std::vector<std::size_t> count(centres.size());
         for (std::uint32_t color : samples.colorOfSample) {
-            const std::uint32_t centre = centreOfColor[color];
+            const std::uint32_t centre = assignment.centre[color];
             const LabColor& lab = samples.colorLab[color];
             sumL[centre] += lab.L;
             sumA[centre] += lab.a;
@@ -108,15 +166,26 @@ void refineCentres(const Samples& samples, std::vector<LabColor>& centres) {
             ++count[centre];
         }
         bool moved = false;
+        maxDrift = 0;
         for (std::size_t j = 0; j < centres.size(); ++j) {
+            drift[j] = 0;
             if (count[j] == 0) continue;
             const double n = static_cast<double>(count[j]);
             const LabColor mean{sumL[j] / n, sumA[j] / n, sumB[j] / n};
-            if (labDistance(centres[j], mean) > kCentreMovementLimit) moved = true;
+            drift[j] = labDistance(centres[j], mean);
+            if (drift[j] > kCentreMovementLimit) moved = true;
+            maxDrift = std::max(maxDrift, drift[j]);
             centres[j] = mean;
         }
         if (!moved) break;
     }
+    // Bring the bounds up to the final centres.
+    parallelFor(colors, kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t c = begin; c < end; ++c) {
+            if (!boundsHold(c, drift, maxDrift, assignment)) assignFully(c, samples.colorLab[c], centres, assignment);
+        }
+    });
+    return assignment;
 }
 
 }  // namespace
@@ -165,7 +234,7 @@ std::optional<std::vector<std::uint8_t>> quantizeSampledPixels(std::span<const s
     if (samples.colorOfSample.empty()) return std::nullopt;
 
     std::vector<LabColor> centres = seedCentres(samples, k);
-    refineCentres(samples, centres);
+    const Assignment finalAssignment = refineCentres(samples, centres);
     std::vector<std::uint32_t> centreKeys;
     for (const LabColor& centre : centres) {
         const auto srgb = color_science::bytesFromLab(centre);
@@ -173,7 +242,12 @@ std::optional<std::vector<std::uint8_t>> quantizeSampledPixels(std::span<const s
     }
     std::vector<std::uint32_t> newKeys(imageColors.size());
     parallelFor(imageColors.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t c = begin; c < end; ++c) newKeys[c] = centreKeys[nearestCentre(imageLab[c], centres)];
+        for (std::size_t c = begin; c < end; ++c) {
+            const std::uint32_t sampled = samples.sampleColorOfImageColor[c];
+            const std::size_t centre =
+                sampled != kNotSampled ? finalAssignment.centre[sampled] : nearestCentre(imageLab[c], centres);
+            newKeys[c] = centreKeys[centre];
+        }
     });
     return recolorOpaquePixels(data, imageColors, newKeys);
 }
