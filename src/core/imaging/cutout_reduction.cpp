@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "common/rounding.h"
-#include "imaging/parallel_rows.h"
+#include "common/parallel.h"
 
 namespace hueloom::imaging {
 
 namespace {
 
+constexpr std::size_t kRowsPerThread = 16;
 // Where output index i samples along an axis of `source` pixels reduced to `target`.
 double samplePosition(int i, int source, int target) {
     if (target <= 1) return (source - 1) / 2.0;
@@ -90,7 +91,7 @@ std::vector<std::uint8_t> reduceForCutout(const std::vector<std::uint8_t>& rgba,
     for (int i = 0; i < target.width; ++i) columns[i] = axisSample(i, width, target.width);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(target.width) * target.height * 4);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    parallelBlocks(static_cast<std::size_t>(target.height), [&](std::size_t begin, std::size_t end) {
+    parallelFor(static_cast<std::size_t>(target.height), kRowsPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t j = begin; j < end; ++j) {
             const AxisSample row = axisSample(static_cast<int>(j), height, target.height);
             const std::uint8_t* top = rgba.data() + row.i0 * stride;

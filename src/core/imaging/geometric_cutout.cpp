@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "common/errors.h"
-#include "imaging/cutout_blur.h"
+#include "imaging/box_blur.h"
 #include "imaging/cutout_lab.h"
 #include "imaging/cutout_polygons.h"
 #include "imaging/cutout_reduction.h"
 #include "imaging/cutout_regions.h"
 #include "imaging/distinct_colours.h"
 #include "imaging/lab_kmeans.h"
-#include "imaging/parallel_rows.h"
+#include "imaging/literal_filters.h"
+#include "common/parallel.h"
 
 namespace hueloom::imaging {
 
@@ -23,6 +24,7 @@ constexpr int kPaletteRounds = 10;
 constexpr std::int32_t kPolygonMinSize = 50;
 constexpr double kToleranceScale = 2.0;
 constexpr int kAlpha = 3;
+constexpr std::size_t kColoursPerThread = 2048;
 
 enum class Mode { Fast, Literal };
 
@@ -75,7 +77,7 @@ std::vector<std::int32_t> labelPixels(const std::vector<std::uint8_t>& blurred, 
         if (distinct.sampledCount == 0) return {};
         const CutoutLabConverter toLab;
         std::vector<CutoutLab> labOf(distinct.colours.size());
-        parallelBlocks(labOf.size(), [&](std::size_t begin, std::size_t end) {
+        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 const std::uint32_t c = distinct.colours[i];
                 labOf[i] = toLab(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
@@ -90,7 +92,7 @@ std::vector<std::int32_t> labelPixels(const std::vector<std::uint8_t>& blurred, 
                                                     labOf.begin() + static_cast<std::ptrdiff_t>(distinct.sampledCount));
         palette.lab = kMeansFast(sampledColours, sampleOf, paletteOptions(k)).centres;
         std::vector<std::int32_t> clusterOfColour(labOf.size());
-        parallelBlocks(labOf.size(), [&](std::size_t begin, std::size_t end) {
+        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 clusterOfColour[i] = static_cast<std::int32_t>(kmeans_detail::nearestCentre(labOf[i], palette.lab));
             }
@@ -156,8 +158,8 @@ PixelBuffer run(const GeometricCutoutMessage& message, Mode mode) {
         : mode == Mode::Literal ? reduceForCutoutLiteral(message.data, message.width, message.height, size)
                                 : reduceForCutout(message.data, message.width, message.height, size);
     const std::vector<std::uint8_t> blurred = mode == Mode::Literal
-                                                  ? boxBlurLiteral(working, size.width, size.height, kBlurRadius)
-                                                  : boxBlur(working, size.width, size.height, kBlurRadius);
+                                                  ? literal::boxBlurOpaque(working, size.width, size.height, kBlurRadius)
+                                                  : boxBlurOpaque(working, size.width, size.height, kBlurRadius);
     Palette palette;
     const std::vector<std::int32_t> clusterOf =
         labelPixels(blurred, static_cast<std::size_t>(message.colors), palette, mode);

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/parallel_rows.h"
+#include "common/parallel.h"
 #include "common/portable_random.h"
 
 namespace hueloom::imaging {
@@ -27,6 +27,9 @@ namespace hueloom::imaging {
 inline constexpr std::uint32_t kPaletteSeed = 42;
 // A centre that moved no further than this ends the refinement.
 inline constexpr double kCentreMovementTolerance = 0.1;
+// Colours each worker thread takes at least: a colour costs one distance per
+// centre, so fewer would spend more on starting threads than they save.
+inline constexpr std::size_t kKMeansColoursPerThread = 2048;
 
 enum class SeedingRule {
     // Weight d·d with d the plain distance to the nearest centre; seeding goes
@@ -195,7 +198,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
     std::vector<double> nearestSquared(points.size());
     std::vector<double> weightOfPoint(points.size());
     auto updateNearest = [&](const P& centre, bool first) {
-        parallelBlocks(points.size(), [&](std::size_t begin, std::size_t end) {
+        parallelFor(points.size(), kKMeansColoursPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 const double d = kmeans_detail::squaredDistance(points[i], centre);
                 if (first || d < nearestSquared[i]) nearestSquared[i] = d;
@@ -223,7 +226,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
     std::vector<std::uint32_t> labelOfPoint(points.size());
     result.sizes.assign(centres.size(), 0);
     for (int round = 0; round < options.maxRounds; ++round) {
-        parallelBlocks(points.size(), [&](std::size_t begin, std::size_t end) {
+        parallelFor(points.size(), kKMeansColoursPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 labelOfPoint[i] = static_cast<std::uint32_t>(kmeans_detail::nearestCentre(points[i], centres));
             }

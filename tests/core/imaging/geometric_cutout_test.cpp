@@ -5,7 +5,6 @@
 #include <set>
 
 #include "common/errors.h"
-#include "imaging/cutout_blur.h"
 #include "imaging/cutout_reduction.h"
 #include "imaging/geometric_cutout.h"
 
@@ -119,32 +118,14 @@ TEST(GeometricCutout, ReductionAlignsCornersAndInterpolates) {
     EXPECT_EQ(std::vector<int>({middle.r, middle.g, middle.b, middle.a}), std::vector<int>({100, 50, 26, 255}));
 }
 
-TEST(GeometricCutout, FastStagesMatchTheLiteralOnes) {
+TEST(GeometricCutout, FastReductionMatchesTheLiteralOne) {
     for (const auto& [width, height] : {std::pair{1601, 3}, {2000, 1111}, {901, 1800}}) {
         const Bytes input = pictureLike(width, height, 11, true);
         const ImageSize size = hueloom::imaging::cutoutWorkingSize(width, height);
-        const Bytes fast = hueloom::imaging::reduceForCutout(input, width, height, size);
-        EXPECT_EQ(fast, hueloom::imaging::reduceForCutoutLiteral(input, width, height, size)) << width << "x" << height;
-        for (const int radius : {1, 2, 5}) {
-            EXPECT_EQ(hueloom::imaging::boxBlur(fast, size.width, size.height, radius),
-                      hueloom::imaging::boxBlurLiteral(fast, size.width, size.height, radius))
-                << width << "x" << height << " radius " << radius;
-        }
+        EXPECT_EQ(hueloom::imaging::reduceForCutout(input, width, height, size),
+                  hueloom::imaging::reduceForCutoutLiteral(input, width, height, size))
+            << width << "x" << height;
     }
-}
-
-TEST(GeometricCutout, BlurSkipsTransparentPixels) {
-    // A transparent pixel between black and 90 neither changes nor counts.
-    Bytes row = flat(5, 1, {90, 90, 90, 255});
-    put(row, 5, 0, 0, {0, 0, 0, 255});
-    put(row, 5, 1, 0, {7, 8, 9, 0});
-    const Bytes blurred = hueloom::imaging::boxBlur(row, 5, 1, 2);
-    const Rgba hole = at(blurred, 5, 1, 0);
-    EXPECT_EQ(std::vector<int>({hole.r, hole.g, hole.b, hole.a}), std::vector<int>({7, 8, 9, 0}));
-    // x = 0 reads itself three times (edge clamped), the hole (skipped) and a 90: 90 / 4.
-    EXPECT_EQ(at(blurred, 5, 0, 0).r, 22);
-    // x = 2 sees 0, (hole), 90, 90, 90 → 270 / 4, fraction dropped.
-    EXPECT_EQ(at(blurred, 5, 2, 0).r, 67);
 }
 
 TEST(GeometricCutout, OutputSizeFollowsTheWorkingSize) {
