@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "image_support.h"
 #include "imaging/artistic_filters.h"
+#include "imaging/geometric_cutout.h"
 
 namespace hueloom::cli {
 
@@ -23,17 +24,26 @@ const char* const kFilterUsage =
     "  paint-range  lightness squeezed into 6..97\n"
     "  notan        white where L* >= T, black below             --threshold 0..100 (50)\n"
     "  quantize     the K dominant colours                       --colors 2..8 (4)\n"
-    "  cutout       softened by a box blur, then K colours       --colors 2..14 (4) --edge 1..10 (4)\n";
+    "  cutout       softened by a box blur, then K colours       --colors 2..14 (4) --edge 1..10 (4)\n"
+    "  geometric    flat polygons of K colours, straighter edges --colors 2..8 (8) --edge 1..10 (2)\n"
+    "               with a larger E; at most 800 pixels on the longer side\n";
 
 namespace {
 
 constexpr int kDefaultLevels = 8;
 constexpr int kMinLevels = 2, kMaxLevels = 16;
 constexpr double kMinThreshold = 0, kMaxThreshold = 100;
-constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14;
+constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14, kMaxGeometricColors = 8;
 constexpr int kMinEdge = 1, kMaxEdge = 10;
 
-using Apply = std::function<std::vector<std::uint8_t>(const imaging::PixelBuffer&)>;
+// Every filter but geometric keeps the picture's size; geometric returns its own.
+using Apply = std::function<imaging::PixelBuffer(const imaging::PixelBuffer&)>;
+
+// A filter whose output has the input's size.
+template <typename Filter>
+Apply sameSize(Filter filter) {
+    return [filter](const imaging::PixelBuffer& in) { return imaging::PixelBuffer(filter(in), in.width, in.height); };
+}
 // Reads a kind's options (all of them, so a typo fails before any decoding)
 // and returns the filter to apply.
 using Configure = std::function<Apply(Arguments&)>;
@@ -43,36 +53,54 @@ const std::map<std::string, Configure>& filterKinds() {
         {"posterize",
          [](Arguments& arguments) -> Apply {
              const int levels = integerOption(arguments, "levels", kDefaultLevels, kMinLevels, kMaxLevels);
-             return [levels](const imaging::PixelBuffer& in) {
+             return sameSize([levels](const imaging::PixelBuffer& in) {
                  return color_science::posterizeLuminosity(in.bytes, levels);
-             };
+             });
          }},
         {"paint-range",
          [](Arguments&) -> Apply {
-             return [](const imaging::PixelBuffer& in) {
+             return sameSize([](const imaging::PixelBuffer& in) {
                  return color_science::compressPaintRange(in.bytes, color_science::kPaintRangeMinL,
                                                           color_science::kPaintRangeMaxL);
-             };
+             });
          }},
         {"notan",
          [](Arguments& arguments) -> Apply {
              const double threshold = realOption(arguments, "threshold", imaging::kDefaultNotanThreshold,
                                                  kMinThreshold, kMaxThreshold);
-             return [threshold](const imaging::PixelBuffer& in) { return imaging::notanFilter(in.bytes, threshold); };
+             return sameSize(
+                 [threshold](const imaging::PixelBuffer& in) { return imaging::notanFilter(in.bytes, threshold); });
          }},
         {"quantize",
          [](Arguments& arguments) -> Apply {
              const int colors = integerOption(arguments, "colors", imaging::kDefaultQuantizationColors, kMinColors,
                                               kMaxQuantizationColors);
-             return [colors](const imaging::PixelBuffer& in) { return imaging::quantizationFilter(in.bytes, colors); };
+             return sameSize(
+                 [colors](const imaging::PixelBuffer& in) { return imaging::quantizationFilter(in.bytes, colors); });
          }},
         {"cutout",
          [](Arguments& arguments) -> Apply {
              const int colors =
                  integerOption(arguments, "colors", imaging::kDefaultCutoutColors, kMinColors, kMaxCutoutColors);
              const int edge = integerOption(arguments, "edge", imaging::kDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
-             return [colors, edge](const imaging::PixelBuffer& in) {
+             return sameSize([colors, edge](const imaging::PixelBuffer& in) {
                  return imaging::cutoutFilter(in.bytes, in.width, in.height, colors, edge);
+             });
+         }},
+        {"geometric",
+         [](Arguments& arguments) -> Apply {
+             const int colors = integerOption(arguments, "colors", imaging::kGeometricDefaultColors, kMinColors,
+                                              kMaxGeometricColors);
+             const int edge =
+                 integerOption(arguments, "edge", imaging::kGeometricDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
+             return [colors, edge](const imaging::PixelBuffer& in) {
+                 imaging::GeometricCutoutMessage message;
+                 message.colors = colors;
+                 message.data = in.bytes;
+                 message.edgeSimplicity = edge;
+                 message.height = in.height;
+                 message.width = in.width;
+                 return imaging::geometricCutoutFilter(message);
              };
          }},
     };
@@ -91,7 +119,7 @@ void runFilter(const std::vector<std::string>& args) {
     const Apply apply = kind->second(arguments);
     arguments.requireAllConsumed();
     const imaging::PixelBuffer input = openImage(positionals[1]);
-    const imaging::PixelBuffer output(apply(input), input.width, input.height);
+    const imaging::PixelBuffer output = apply(input);
     saveImage(output, positionals[2]);
     printJson({{"width", output.width}, {"height", output.height}});
 }
