@@ -2,8 +2,8 @@
 // The distinct colours of a picture's opaque pixels, numbered, so that work
 // which depends only on a pixel's colour is done once per colour instead of
 // once per pixel. A photograph of 4 million pixels has a few hundred thousand
-// colours at most. Memory: a 2 MiB bit set and a 1 MiB rank table, plus four
-// bytes per distinct colour.
+// to a million colours. Memory: a 4 MiB table of presence bits and ranks,
+// plus four bytes per distinct colour.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -39,14 +39,19 @@ public:
     std::size_t size() const noexcept { return keys_.size(); }
     // The number of a collected colour (undefined for other keys).
     std::uint32_t numberOf(std::uint32_t key) const noexcept {
-        const std::uint64_t word = bits_[key >> 6];
-        const std::uint64_t below = word & ((std::uint64_t{1} << (key & 63)) - 1);
-        return rank_[key >> 6] + bitCount(below);
+        const Block& block = blocks_[key >> 6];
+        const std::uint64_t below = block.bits & ((std::uint64_t{1} << (key & 63)) - 1);
+        return block.rank + bitCount(below);
     }
 
 private:
-    std::vector<std::uint64_t> bits_;
-    std::vector<std::uint32_t> rank_;
+    // 64 keys' presence bits beside the number of present keys before them:
+    // a lookup touches one cache line.
+    struct Block {
+        std::uint64_t bits = 0;
+        std::uint64_t rank = 0;
+    };
+    std::vector<Block> blocks_;
     std::vector<std::uint32_t> keys_;
 };
 
