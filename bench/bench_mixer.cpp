@@ -230,6 +230,7 @@ void printSummary() {
         const auto scalarCpu = g_cpuSeconds.find("scalar");
         const auto batchedCpu = g_cpuSeconds.find("batched " + name);
         const auto peakCpu = g_cpuSeconds.find("peak " + name);
+        if (batchedCpu == g_cpuSeconds.end()) continue;
         std::printf("          processor time: batched %.3f core-s", batchedCpu->second);
         if (scalarCpu != g_cpuSeconds.end()) {
             std::printf(", scalar %.3f core-s (%.1fx per core)", scalarCpu->second,
