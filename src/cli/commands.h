@@ -21,5 +21,10 @@ extern const char* const kConvertUsage;
 
 void runCatalog(const std::vector<std::string>& args);
 extern const char* const kCatalogUsage;
+void runImage(const std::vector<std::string>& args);
+extern const char* const kImageUsage;
+
+void runFilter(const std::vector<std::string>& args);
+extern const char* const kFilterUsage;
 
 }  // namespace hueloom::cli
