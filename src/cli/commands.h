@@ -27,4 +27,7 @@ extern const char* const kImageUsage;
 void runFilter(const std::vector<std::string>& args);
 extern const char* const kFilterUsage;
 
+void runMix(const std::vector<std::string>& args);
+extern const char* const kMixUsage;
+
 }  // namespace hueloom::cli
