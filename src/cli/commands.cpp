@@ -5,8 +5,10 @@ namespace hueloom::cli {
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
         {"convert", "convert an sRGB colour with both colour families", kConvertUsage, runConvert},
+        {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"image", "a picture's loaded size, or the colour a pick reads", kImageUsage, runImage},
         {"filter", "run a filter on a picture and write a PNG", kFilterUsage, runFilter},
+        {"mix", "predict the colour of a mixture of paints with the neural mixer", kMixUsage, runMix},
     };
     return list;
 }

@@ -19,10 +19,15 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runCatalog(const std::vector<std::string>& args);
+extern const char* const kCatalogUsage;
 void runImage(const std::vector<std::string>& args);
 extern const char* const kImageUsage;
 
 void runFilter(const std::vector<std::string>& args);
 extern const char* const kFilterUsage;
+
+void runMix(const std::vector<std::string>& args);
+extern const char* const kMixUsage;
 
 }  // namespace hueloom::cli

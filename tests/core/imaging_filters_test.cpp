@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/box_blur.h"
+#include "imaging/color_index.h"
 #include "imaging/literal_filters.h"
 #include "synthetic_picture.h"
 
@@ -289,4 +290,22 @@ TEST(Cutout, TransparentNeighboursDoNotBleedIn) {
     EXPECT_EQ(blurred[0], 10);  // (10 + 10) / 2: the edge pixel again, not the white one
     EXPECT_EQ(blurred[8], 30);
     EXPECT_TRUE(std::equal(in.begin() + 4, in.begin() + 8, blurred.begin() + 4));
+}
+
+TEST(ColorIndex, NumbersEveryOpaqueColourOnceAndMortonCodesRoundTrip) {
+    for (std::uint32_t key : {0u, 1u, 0xFFFFFFu, 0x123456u, 0x800000u, 0x0000FFu, 0x00FF00u}) {
+        EXPECT_EQ(im::keyOfMorton(im::mortonOfKey(key)), key) << key;
+    }
+    const im::PixelBuffer photo = hueloom::testing::syntheticPhotograph(300, 250, true);
+    const im::ColorIndex index(photo.bytes);
+    const std::set<std::uint32_t> expected = opaqueColors(photo.bytes);
+    ASSERT_EQ(index.size(), expected.size());
+    std::set<std::uint32_t> numbers;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::uint32_t key = index.keys()[i];
+        EXPECT_TRUE(expected.count(key)) << key;
+        EXPECT_EQ(index.numberOf(key), i);
+        numbers.insert(index.numberOf(key));
+    }
+    EXPECT_EQ(numbers.size(), expected.size());
 }

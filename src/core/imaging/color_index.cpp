@@ -31,8 +31,8 @@ ColorIndex::ColorIndex(std::span<const std::uint8_t> rgba, std::size_t pixelStri
         for (std::size_t visit = begin; visit < end; ++visit) {
             const std::uint8_t* pixel = rgba.data() + visit * pixelStride * kBytesPerPixel;
             if (pixel[kAlphaOffset] == 0) continue;
-            const std::uint32_t key = colorKey(pixel);
-            bits[key >> 6] |= std::uint64_t{1} << (key & 63);
+            const std::uint32_t morton = mortonOfKey(colorKey(pixel));
+            bits[morton >> 6] |= std::uint64_t{1} << (morton & 63);
         }
         if (begin != 0) {
             const std::lock_guard lock(setsMutex);
@@ -51,7 +51,8 @@ ColorIndex::ColorIndex(std::span<const std::uint8_t> rgba, std::size_t pixelStri
     keys_.reserve(running);
     for (std::size_t w = 0; w < kWordCount; ++w) {
         for (std::uint64_t word = firstSet[w]; word != 0; word &= word - 1) {
-            keys_.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
+            const auto morton = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+            keys_.push_back(keyOfMorton(morton));
         }
     }
 }

@@ -91,27 +91,34 @@ Samples collectSamples(std::span<const std::uint8_t> data, const ColorIndex& ima
             imageColorOfSlot[slot] = pixel[kAlphaOffset] == 0 ? kNotSampled : imageColors.numberOf(colorKey(pixel));
         }
     });
-    std::vector<std::uint32_t> imageColorOfSample;
-    imageColorOfSample.reserve(slots);
+    // Compacted in place: the transparent slots drop out, the order stays.
+    std::vector<std::uint32_t>& imageColorOfSample = imageColorOfSlot;
     std::vector<std::uint8_t> sampled(imageColors.size(), 0);
-    for (std::uint32_t imageColor : imageColorOfSlot) {
+    std::size_t kept = 0;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::uint32_t imageColor = imageColorOfSlot[slot];
         if (imageColor == kNotSampled) continue;
         sampled[imageColor] = 1;
-        imageColorOfSample.push_back(imageColor);
+        imageColorOfSample[kept++] = imageColor;
     }
+    imageColorOfSample.resize(kept);
     Samples samples;
     samples.sampleColorOfImageColor.assign(imageColors.size(), kNotSampled);
+    std::size_t distinct = 0;
+    for (std::uint8_t flag : sampled) distinct += flag;
+    samples.colorLab.reserve(distinct);
     for (std::size_t c = 0; c < imageColors.size(); ++c) {
         if (sampled[c] == 0) continue;
         samples.sampleColorOfImageColor[c] = static_cast<std::uint32_t>(samples.colorLab.size());
         samples.colorLab.push_back(imageLab[c]);
     }
-    samples.colorOfSample.resize(imageColorOfSample.size());
+    // Image colour numbers become sample colour numbers, again in place.
     parallelFor(imageColorOfSample.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            samples.colorOfSample[i] = samples.sampleColorOfImageColor[imageColorOfSample[i]];
+            imageColorOfSample[i] = samples.sampleColorOfImageColor[imageColorOfSample[i]];
         }
     });
+    samples.colorOfSample = std::move(imageColorOfSample);
     return samples;
 }
 
