@@ -87,6 +87,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "Skip"
             flat: true
+            font.capitalization: Font.MixedCase
             Material.foreground: Qt.rgba(1, 1, 1, 0.6)
             onClicked: viewModel.complete()
         }
@@ -97,6 +98,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: viewModel.mainButtonLabel
             highlighted: true
+            font.capitalization: Font.MixedCase
             Material.background: AppTheme.accent
             Material.foreground: "black"
             onClicked: viewModel.next()
