@@ -19,4 +19,10 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runImage(const std::vector<std::string>& args);
+extern const char* const kImageUsage;
+
+void runFilter(const std::vector<std::string>& args);
+extern const char* const kFilterUsage;
+
 }  // namespace hueloom::cli
