@@ -1,6 +1,7 @@
 #include "app_entry.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -21,6 +22,8 @@ void configureApplication(QGuiApplication& application, const QString& version) 
     application.setApplicationName(QStringLiteral("hueloom"));
     application.setApplicationDisplayName(QStringLiteral("Hueloom"));
     application.setApplicationVersion(version);
+    // The one supported locale: texts are English and numbers are written the US way.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Controls take the Material style, dark; the colours come from AppTheme.
     QQuickStyle::setStyle(QStringLiteral("Material"));
     qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");

@@ -15,14 +15,15 @@
 #include <xcb/xcb.h>
 
 #include "scripted_http_server.h"
+#include "xvfb_display.h"
 
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
+using hueloom::testing::XvfbDisplay;
+using hueloom::testing::runTool;
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 800;
 constexpr int kStartLimitMs = 30000;
 constexpr int kStepLimitMs = 10000;
 // The title fades in between 1.0 and 1.5 s after the splash appears.
@@ -30,73 +31,8 @@ constexpr int kTitleVisibleAfterMs = 1800;
 // Page turns and the splash fade take 300 and 500 ms.
 constexpr int kAnimationSettleMs = 900;
 
-// Ends a process for sure when it goes out of scope.
-struct ProcessGuard {
-    QProcess& process;
-    ~ProcessGuard() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-};
-
-// Runs a short helper program (xdotool, import, xdpyinfo); its output, or empty on failure.
-QByteArray runTool(const QString& display, const QString& program, const QStringList& arguments, bool* ok = nullptr) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    const bool finished = tool.waitForFinished(kStepLimitMs);
-    if (!finished) tool.kill();
-    const bool success = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    if (ok) *ok = success;
-    return success ? tool.readAllStandardOutput() : QByteArray();
-}
-
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
-};
-
-class XvfbDisplay {
-public:
-    // Finds a free display number and waits until the server answers.
-    bool start() {
-        const int first = 80 + static_cast<int>(::getpid() % 100);
-        for (int number = first; number < first + 20; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) continue;
-            name_ = QStringLiteral(":%1").arg(number);
-            server_.start(QStringLiteral("Xvfb"), {name_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                    QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                                                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!server_.waitForStarted(kStepLimitMs)) return false;
-            if (QTest::qWaitFor([this] { return answers() || server_.state() == QProcess::NotRunning; }, kStepLimitMs) &&
-                server_.state() == QProcess::Running) {
-                return true;
-            }
-            server_.kill();
-            server_.waitForFinished(5000);
-        }
-        return false;
-    }
-    ~XvfbDisplay() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) {
-            server_.kill();
-            server_.waitForFinished(5000);
-        }
-    }
-    const QString& name() const { return name_; }
-
-private:
-    bool answers() const {
-        bool ok = false;
-        runTool(name_, QStringLiteral("xdpyinfo"), {}, &ok);
-        return ok;
-    }
-    QProcess server_;
-    QString name_;
 };
 
 // One run of the program, with its debug log collected as it arrives.
@@ -139,7 +75,7 @@ private:
 
 QString findWindow(const QString& display) {
     QString id;
-    QTest::qWaitFor(
+    const bool found = QTest::qWaitFor(
         [&] {
             id = QString::fromUtf8(runTool(display, QStringLiteral("xdotool"),
                                            {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Hueloom$")}))
@@ -148,7 +84,7 @@ QString findWindow(const QString& display) {
             return !id.isEmpty();
         },
         kStepLimitMs);
-    return id;
+    return found ? id : QString();
 }
 
 Geometry windowGeometry(const QString& display, const QString& window) {
@@ -178,7 +114,7 @@ bool clickAt(const QString& display, int x, int y) {
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }

@@ -3,6 +3,7 @@
 // black at 30 %, clipped to a rounded rectangle, and the content on top.
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Hueloom
 
 Item {
     id: panel
@@ -45,6 +46,15 @@ Item {
         anchors.fill: parent
         radius: panel.radius
         visible: false
+    }
+
+    // An opaque base, so that where the backdrop itself is transparent the
+    // sharp content below it cannot show through the blurred copy.
+    Rectangle {
+        anchors.fill: parent
+        radius: panel.radius
+        color: AppTheme.screenBackground
+        visible: panel.backdrop !== null
     }
 
     OpacityMask {
