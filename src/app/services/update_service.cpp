@@ -69,6 +69,8 @@ void UpdateService::check(const QString& runningVersion, std::function<void()> d
     // One overall limit: a server that trickles bytes must not hold the check longer.
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the limit is meant to the millisecond.
+    limit->setTimerType(Qt::PreciseTimer);
     auto timedOut = std::make_shared<bool>(false);
     connect(limit, &QTimer::timeout, reply, [reply, timedOut] {
         *timedOut = true;
