@@ -1,0 +1,20 @@
+#pragma once
+// The application library's entry point, the one thing the host calls.
+#include <QString>
+
+class QGuiApplication;
+class QQuickView;
+
+namespace hueloom::app {
+
+class PlatformServices;
+
+// Names, version and style of the application; call before creating windows.
+void configureApplication(QGuiApplication& application, const QString& version);
+
+// Installs the debug log, the application's services and its root object
+// (`HueloomApp`, starting on the splash screen) into the view. False when the
+// root object could not be loaded (the errors are logged).
+bool loadApplication(QQuickView& view, PlatformServices& platform);
+
+}  // namespace hueloom::app

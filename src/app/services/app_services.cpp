@@ -1,0 +1,76 @@
+#include "services/app_services.h"
+
+#include <stdexcept>
+
+#include "platform/file_dialog_service.h"
+#include "platform/file_drop_service.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "platform/version_info.h"
+#include "services/auth_service.h"
+#include "services/palette_storage.h"
+#include "services/preference_keys.h"
+#include "services/preferences_store.h"
+#include "services/update_service.h"
+
+namespace hueloom::app {
+
+namespace {
+
+// Until the host's store is registered there is nothing to persist to, and
+// every feature that needs it fails when used, with this message.
+PreferencesStore& requireStore(PreferencesStore* store) {
+    if (!store) throw std::runtime_error("the preferences store is not available");
+    return *store;
+}
+
+// Without the host's store the account service still exists, on an empty
+// store without a file: nothing is restored and storing a session fails.
+PreferencesStore& storeOrScratch(PreferencesStore* store, QObject* owner) {
+    if (store) return *store;
+    return *new PreferencesStore(QString(), owner);
+}
+
+}  // namespace
+
+AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService, QObject* parent)
+    : QObject(parent), platform_(platform) {
+    auth_ = new AuthService(storeOrScratch(preferences(), this), webService, network_, this);
+    updates_ = new UpdateService(webService, network_, this);
+}
+
+AppServices::~AppServices() = default;
+
+PreferencesStore* AppServices::preferences() const {
+    return platform_.get<PreferencesStore>(service_names::kPreferences);
+}
+VersionInfo* AppServices::versionInfo() const { return platform_.get<VersionInfo>(service_names::kVersionInfo); }
+UrlLauncher* AppServices::urlLauncher() const { return platform_.get<UrlLauncher>(service_names::kUrlLauncher); }
+FileDialogService* AppServices::fileDialog() const {
+    return platform_.get<FileDialogService>(service_names::kFileDialog);
+}
+FileDropService* AppServices::fileDrop() const { return platform_.get<FileDropService>(service_names::kFileDrop); }
+
+SplashTasks AppServices::splashTasks() {
+    SplashTasks tasks;
+    tasks.migratePreferences = [this](TaskDone done) {
+        PaletteStorage(requireStore(preferences())).migrateIfNeeded();
+        done(QString());
+    };
+    tasks.restoreAccount = [this](TaskDone done) {
+        auth_->init();
+        done(QString());
+    };
+    tasks.readVersion = [this] {
+        VersionInfo* info = versionInfo();
+        if (!info) throw std::runtime_error("the version information service is not available");
+        return info->version();
+    };
+    tasks.checkForUpdate = [this](const QString& version, std::function<void()> done) {
+        updates_->check(version, std::move(done));
+    };
+    tasks.hasSeenOnboarding = [this] { return requireStore(preferences()).getBool(prefs::kHasSeenOnboarding); };
+    return tasks;
+}
+
+}  // namespace hueloom::app

@@ -1,0 +1,109 @@
+#include "services/auth_service.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "services/app_log.h"
+#include "services/preference_keys.h"
+
+namespace hueloom::app {
+
+namespace {
+const QString kDeletePath = QStringLiteral("/auth/account");
+const QString kNotSignedIn = QStringLiteral("Not signed in");
+const QString kDeletionFailed = QStringLiteral("Account deletion failed: ");
+const QString kUnknownError = QStringLiteral("Unknown error");
+constexpr int kHttpOk = 200;
+}  // namespace
+
+AuthService::AuthService(PreferencesStore& store, WebServiceConfig config, QNetworkAccessManager& network,
+                         QObject* parent)
+    : QObject(parent), store_(store), config_(std::move(config)), network_(network) {
+    qRegisterMetaType<AuthState>();
+}
+
+void AuthService::init() {
+    const std::optional<QString> token = store_.getString(prefs::kSessionToken);
+    if (!token) return;
+    AuthUser user{store_.getString(prefs::kUserEmail).value_or(QString()),
+                  store_.getString(prefs::kUserProvider).value_or(QString())};
+    sessionToken_ = *token;
+    user_ = user;
+    emitState(AuthState::signedInState(std::move(user)));
+}
+
+void AuthService::establishSession(const AccountSession& session) {
+    store_.setString(prefs::kSessionToken, session.token);
+    store_.setString(prefs::kUserEmail, session.email);
+    store_.setString(prefs::kUserProvider, session.provider);
+    store_.setString(prefs::kUserId, session.id);
+    sessionToken_ = session.token;
+    user_ = AuthUser{session.email, session.provider};
+    emitState(AuthState::signedInState(*user_));
+}
+
+AuthState AuthService::currentState() const {
+    switch (status_) {
+    case AuthStatus::signedIn: return AuthState::signedInState(user_.value_or(AuthUser{}));
+    case AuthStatus::error: return AuthState::errorState(kUnknownError);
+    case AuthStatus::signingIn: return AuthState::signingInState();
+    case AuthStatus::signedOut: break;
+    }
+    return AuthState::signedOutState();
+}
+
+// A key that cannot be removed is logged and the others are still removed:
+// the painter asked to be signed out, so the session is forgotten either way.
+void AuthService::signOut() {
+    for (const QString& key : {prefs::kSessionToken, prefs::kUserEmail, prefs::kUserProvider, prefs::kUserId}) {
+        try {
+            store_.remove(key);
+        } catch (const PreferenceWriteError& error) {
+            appLog(QStringLiteral("AuthService: could not remove \"%1\" on sign-out: %2")
+                       .arg(key, QString::fromStdString(error.what())));
+        }
+    }
+    sessionToken_.reset();
+    user_.reset();
+    emitState(AuthState::signedOutState());
+}
+
+void AuthService::deleteAccount() {
+    if (!sessionToken_) {
+        emitState(AuthState::errorState(kNotSignedIn));
+        return;
+    }
+    QNetworkRequest request(config_.endpoint(kDeletePath));
+    request.setRawHeader("Authorization", "Bearer " + sessionToken_->toUtf8());
+    // Account deletion waits as long as the service takes: no time-out.
+    request.setTransferTimeout(0);
+    QNetworkReply* reply = network_.deleteResource(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onDeleteFinished(reply); });
+}
+
+void AuthService::onDeleteFinished(QNetworkReply* reply) {
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray body = reply->readAll();
+    if (!status.isValid()) {
+        appLog(QStringLiteral("AuthService: account deletion request failed: %1").arg(reply->errorString()));
+        emitState(AuthState::errorState(kDeletionFailed + reply->errorString()));
+        return;
+    }
+    if (status.toInt() == kHttpOk) {
+        signOut();
+        return;
+    }
+    appLog(QStringLiteral("AuthService: account deletion answered HTTP %1").arg(status.toInt()));
+    emitState(AuthState::errorState(kDeletionFailed + QString::fromUtf8(body)));
+}
+
+// The status changes at once; listeners hear of it from the event loop, in
+// order, so a listener never runs inside the operation that changed the state.
+void AuthService::emitState(const AuthState& state) {
+    status_ = state.status();
+    QMetaObject::invokeMethod(
+        this, [this, state] { emit authStateChanged(state); }, Qt::QueuedConnection);
+}
+
+}  // namespace hueloom::app

@@ -1,0 +1,94 @@
+#include "services/palette_storage.h"
+
+#include <limits>
+
+#include "common/errors.h"
+#include "services/preference_keys.h"
+
+namespace hueloom::app {
+
+void PaletteStorage::migrateIfNeeded() {
+    const qint64 version = store_.getInt(prefs::kDataVersion).value_or(prefs::kDataVersionDefault);
+    if (version >= prefs::kCurrentDataVersion) return;
+    store_.clear();
+    store_.setInt(prefs::kDataVersion, prefs::kCurrentDataVersion);
+}
+
+nlohmann::json PaletteStorage::loadCustomPalettesJson() const {
+    const std::optional<QString> text = store_.getString(prefs::kCustomPalettes);
+    if (!text) return nlohmann::json::array();
+    nlohmann::json palettes;
+    try {
+        palettes = nlohmann::json::parse(text->toStdString());
+    } catch (const nlohmann::json::exception& error) {
+        throw FormatError(std::string("stored custom palettes are not JSON: ") + error.what());
+    }
+    if (!palettes.is_array()) throw FormatError("stored custom palettes are not a JSON array");
+    for (const auto& palette : palettes) {
+        if (!palette.is_object()) throw FormatError("a stored custom palette is not a JSON object");
+    }
+    return palettes;
+}
+
+void PaletteStorage::saveCustomPalettesJson(const nlohmann::json& palettes) {
+    if (!palettes.is_array()) throw FormatError("custom palettes must be a JSON array");
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& palette : palettes) {
+        if (kept.size() == static_cast<std::size_t>(prefs::kMaxCustomPalettes)) break;
+        kept.push_back(palette);
+    }
+    store_.setString(prefs::kCustomPalettes, QString::fromStdString(kept.dump()));
+}
+
+std::optional<QString> PaletteStorage::loadSelectedPaletteId() const {
+    return store_.getString(prefs::kSelectedPaletteId);
+}
+
+void PaletteStorage::saveSelectedPaletteId(const QString& id) { store_.setString(prefs::kSelectedPaletteId, id); }
+
+QString PaletteStorage::loadBrandId() const {
+    return store_.getString(prefs::kSelectedBrand).value_or(prefs::kSelectedBrandDefault);
+}
+
+int PaletteStorage::loadGenerationSteps() const {
+    return loadInt(prefs::kGenerationSteps, prefs::kGenerationStepsDefault);
+}
+
+QualityDisplayMode PaletteStorage::loadQualityDisplayMode() const {
+    const std::optional<QString> name = store_.getString(prefs::kQualityDisplayMode);
+    return name ? qualityDisplayModeFromName(*name) : QualityDisplayMode::stars;
+}
+
+void PaletteStorage::saveQualityDisplayMode(QualityDisplayMode mode) {
+    store_.setString(prefs::kQualityDisplayMode, qualityDisplayModeName(mode));
+}
+
+bool PaletteStorage::loadFleshFocusEnabled() const { return loadFlag(prefs::kFleshFocusEnabled); }
+void PaletteStorage::saveFleshFocusEnabled(bool on) { store_.setBool(prefs::kFleshFocusEnabled, on); }
+bool PaletteStorage::loadLandscapeFocusEnabled() const { return loadFlag(prefs::kLandscapeFocusEnabled); }
+void PaletteStorage::saveLandscapeFocusEnabled(bool on) { store_.setBool(prefs::kLandscapeFocusEnabled, on); }
+bool PaletteStorage::loadPaintRangeEnabled() const { return loadFlag(prefs::kPaintRangeEnabled); }
+void PaletteStorage::savePaintRangeEnabled(bool on) { store_.setBool(prefs::kPaintRangeEnabled, on); }
+bool PaletteStorage::loadPosterizationEnabled() const { return loadFlag(prefs::kPosterizationEnabled); }
+void PaletteStorage::savePosterizationEnabled(bool on) { store_.setBool(prefs::kPosterizationEnabled, on); }
+
+int PaletteStorage::loadPosterizationLevel() const {
+    return loadInt(prefs::kPosterizationLevel, prefs::kPosterizationLevelDefault);
+}
+void PaletteStorage::savePosterizationLevel(int levels) { store_.setInt(prefs::kPosterizationLevel, levels); }
+
+int PaletteStorage::loadSamplingRadius() const { return loadInt(prefs::kSamplingRadius, prefs::kSamplingRadiusDefault); }
+void PaletteStorage::saveSamplingRadius(int radius) { store_.setInt(prefs::kSamplingRadius, radius); }
+
+bool PaletteStorage::loadFlag(const QString& key) const { return store_.getBool(key).value_or(false); }
+
+int PaletteStorage::loadInt(const QString& key, int fallback) const {
+    const std::optional<qint64> value = store_.getInt(key);
+    if (!value) return fallback;
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        throw PreferenceTypeError("preference \"" + key.toStdString() + "\" is out of the integer range");
+    }
+    return static_cast<int>(*value);
+}
+
+}  // namespace hueloom::app

@@ -1,0 +1,104 @@
+#include "theme/app_theme.h"
+
+#include <QFontDatabase>
+#include <QQmlEngine>
+#include <cmath>
+
+#include "color_science/conversions.h"
+
+namespace hueloom::app {
+
+namespace {
+
+const QColor kSeed(0xE6, 0x95, 0x00);
+const QColor kSurface(0x1A, 0x18, 0x16);
+const QColor kSurfaceContainerHighest(0x2A, 0x26, 0x24);
+const QColor kScreenBackground(0x1A, 0x18, 0x16);
+constexpr int kThemeChangeDurationMs = 200;
+
+// Tones of the dark scheme's roles (L* of the tonal palette).
+constexpr double kPrimaryTone = 80;
+constexpr double kOnPrimaryTone = 20;
+constexpr double kPrimaryContainerTone = 30;
+constexpr double kOnPrimaryContainerTone = 90;
+constexpr double kOnSurfaceTone = 90;
+constexpr double kOnSurfaceVariantTone = 80;
+constexpr double kOutlineTone = 60;
+// Neutral roles keep a trace of the seed's hue, as a warm grey.
+constexpr double kNeutralChromaShare = 0.08;
+constexpr double kChromaStep = 0.95;
+constexpr int kMaxChromaSteps = 200;
+constexpr double kGamutTolerance = 1e-9;
+
+const QStringList kMonospacePreference = {QStringLiteral("Courier New"), QStringLiteral("Menlo"),
+                                          QStringLiteral("Monaco")};
+
+bool inGamut(const color_science::LabColor& lab) {
+    const color_science::XyzColor xyz = color_science::labToXyz(lab);
+    // Linear sRGB of the XYZ; inside 0..1 means no channel was clipped.
+    const double r = 3.2404542 * xyz.x() - 1.5371385 * xyz.y() - 0.4985314 * xyz.z();
+    const double g = -0.9692660 * xyz.x() + 1.8760108 * xyz.y() + 0.0415560 * xyz.z();
+    const double b = 0.0556434 * xyz.x() - 0.2040259 * xyz.y() + 1.0572252 * xyz.z();
+    const auto inside = [](double v) { return v >= -kGamutTolerance && v <= 1 + kGamutTolerance; };
+    return inside(r) && inside(g) && inside(b);
+}
+
+QColor toQColor(const color_science::LabColor& lab) {
+    const color_science::SrgbColor rgb = color_science::xyzToSrgb(color_science::labToXyz(lab));
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QColor neutralTone(const QColor& seed, double tone) {
+    const color_science::LabColor lab = color_science::colorToLab(seed.rgb());
+    return toQColor({tone, lab.a * kNeutralChromaShare, lab.b * kNeutralChromaShare});
+}
+
+}  // namespace
+
+QColor toneOf(const QColor& seed, double tone) {
+    const color_science::LabColor lab = color_science::colorToLab(seed.rgb());
+    double share = 1.0;
+    color_science::LabColor candidate{tone, lab.a, lab.b};
+    for (int step = 0; step < kMaxChromaSteps && !inGamut(candidate); ++step) {
+        share *= kChromaStep;
+        candidate = {tone, lab.a * share, lab.b * share};
+    }
+    return toQColor(candidate);
+}
+
+ThemeColors buildAppTheme() {
+    ThemeColors theme;
+    theme.dark = true;
+    theme.seed = kSeed;
+    theme.primary = toneOf(kSeed, kPrimaryTone);
+    theme.onPrimary = toneOf(kSeed, kOnPrimaryTone);
+    theme.primaryContainer = toneOf(kSeed, kPrimaryContainerTone);
+    theme.onPrimaryContainer = toneOf(kSeed, kOnPrimaryContainerTone);
+    // The amber itself marks selection and progress everywhere.
+    theme.accent = kSeed;
+    theme.onSurface = neutralTone(kSeed, kOnSurfaceTone);
+    theme.onSurfaceVariant = neutralTone(kSeed, kOnSurfaceVariantTone);
+    theme.outline = neutralTone(kSeed, kOutlineTone);
+    theme.surface = kSurface;
+    theme.surfaceContainerHighest = kSurfaceContainerHighest;
+    theme.screenBackground = kScreenBackground;
+    theme.themeChangeDurationMs = kThemeChangeDurationMs;
+    return theme;
+}
+
+QString pickFontFamily(const QStringList& preferred, const QStringList& installed, const QString& fallback) {
+    for (const QString& family : preferred) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    }
+    return fallback;
+}
+
+AppTheme::AppTheme(QObject* parent)
+    : QObject(parent),
+      colors_(buildAppTheme()),
+      monospaceFamily_(pickFontFamily(kMonospacePreference, QFontDatabase::families(),
+                                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family())) {}
+
+AppTheme* AppTheme::create(QQmlEngine* engine, QJSEngine*) { return new AppTheme(engine); }
+
+}  // namespace hueloom::app

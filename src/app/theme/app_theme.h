@@ -1,0 +1,83 @@
+#pragma once
+// The application's one theme: dark, seeded from the amber accent, with the
+// surface overrides every screen shares. buildAppTheme() computes it;
+// AppTheme hands it to QML as a singleton so every view reads the same colours.
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace hueloom::app {
+
+struct ThemeColors {
+    bool dark = true;
+    QColor seed;
+    // Roles in the seed's hue, from its tonal palette.
+    QColor primary;
+    QColor onPrimary;
+    QColor primaryContainer;
+    QColor onPrimaryContainer;
+    QColor accent;
+    QColor surface;
+    QColor surfaceContainerHighest;
+    QColor onSurface;
+    QColor onSurfaceVariant;
+    QColor outline;
+    QColor screenBackground;
+    int themeChangeDurationMs = 0;
+};
+
+ThemeColors buildAppTheme();
+
+// A colour of the seed's hue and chroma at the given CIE L* tone (0..100);
+// chroma is reduced until the colour fits in sRGB.
+QColor toneOf(const QColor& seed, double tone);
+
+// The first of the preferred families that is installed, else the system's fixed-pitch face.
+QString pickFontFamily(const QStringList& preferred, const QStringList& installed, const QString& fallback);
+
+class AppTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark CONSTANT)
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest CONSTANT)
+    Q_PROPERTY(QColor onSurface READ onSurface CONSTANT)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant CONSTANT)
+    Q_PROPERTY(QColor outline READ outline CONSTANT)
+    Q_PROPERTY(QColor screenBackground READ screenBackground CONSTANT)
+    Q_PROPERTY(int themeChangeDuration READ themeChangeDuration CONSTANT)
+    Q_PROPERTY(QString monospaceFamily READ monospaceFamily CONSTANT)
+public:
+    explicit AppTheme(QObject* parent = nullptr);
+    static AppTheme* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    bool dark() const { return colors_.dark; }
+    QColor accent() const { return colors_.accent; }
+    QColor primary() const { return colors_.primary; }
+    QColor onPrimary() const { return colors_.onPrimary; }
+    QColor primaryContainer() const { return colors_.primaryContainer; }
+    QColor surface() const { return colors_.surface; }
+    QColor surfaceContainerHighest() const { return colors_.surfaceContainerHighest; }
+    QColor onSurface() const { return colors_.onSurface; }
+    QColor onSurfaceVariant() const { return colors_.onSurfaceVariant; }
+    QColor outline() const { return colors_.outline; }
+    QColor screenBackground() const { return colors_.screenBackground; }
+    int themeChangeDuration() const { return colors_.themeChangeDurationMs; }
+    // "Courier New", else "Menlo", else "Monaco", else the system's monospace face.
+    QString monospaceFamily() const { return monospaceFamily_; }
+
+private:
+    ThemeColors colors_;
+    QString monospaceFamily_;
+};
+
+}  // namespace hueloom::app
