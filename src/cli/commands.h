@@ -19,4 +19,7 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runIdentify(const std::vector<std::string>& args);
+extern const char* const kIdentifyUsage;
+
 }  // namespace hueloom::cli
