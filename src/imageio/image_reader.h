@@ -1,0 +1,34 @@
+#pragma once
+// Reads image files of every format Qt's image plugins know into 8-bit RGBA
+// pixel buffers: first frame only, turned upright by its orientation tag, and
+// decoded directly at a size whose longest side is at most 2048 pixels.
+//
+// Hostile or broken files (empty, truncated, not an image, a header claiming
+// an absurd size) raise ImageReadError with a message fit for the user; the
+// header's size is checked before any pixel is decoded, and Qt's allocation
+// limit caps what a decoder may allocate.
+#include <stdexcept>
+#include <string>
+
+#include "imaging/pixel_buffer.h"
+
+namespace hueloom::imageio {
+
+class ImageReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Larger pictures are refused before decoding: about 128 megapixels covers
+// the largest camera sensors and keeps a full-size decode near 512 MiB.
+inline constexpr long long kMaxSourcePixels = 128LL * 1024 * 1024;
+// No format stores a side longer than this in practice (JPEG's own limit).
+inline constexpr int kMaxSourceSide = 65535;
+// What a single decoder may allocate, in MiB: the largest accepted picture.
+inline constexpr int kDecodeAllocationLimitMiB = 512;
+
+// Decodes the file, capping its longest side at 2048 (smaller pictures keep
+// their size). Throws ImageReadError naming the file and the reason.
+imaging::PixelBuffer loadAndDownsampleImage(const std::string& path);
+
+}  // namespace hueloom::imageio
