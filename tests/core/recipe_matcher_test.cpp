@@ -380,3 +380,13 @@ TEST(RecipePick, PreparedPickEqualsThePlainOne) {
         }
     }
 }
+
+TEST(RecipePick, TargetIsTheImageSideLabOfThePickedColour) {
+    // The image side's white is not neutral (10° white point); the paint side's is.
+    const auto white = pm::pickedColorTarget({255, 255, 255});
+    EXPECT_NEAR(white.L, 100, 0.01);
+    EXPECT_NEAR(white.a, 0.41, 0.01);
+    EXPECT_NEAR(white.b, -0.98, 0.01);
+    const auto skin = pm::pickedColorTarget(pm::RgbColor::fromHex("#C89B7B"));
+    EXPECT_TRUE(pm::isSkinTone(skin)) << skin.toString();
+}

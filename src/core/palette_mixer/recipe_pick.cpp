@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "color_science/conversions.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/recipe_ranking.h"
 
@@ -67,6 +68,15 @@ std::vector<std::size_t> allIndices(std::size_t count) {
 double thresholdOf(double firstDistance) { return kThresholdFactor * firstDistance + kThresholdMargin; }
 
 }  // namespace
+
+LabColor pickedColorTarget(const RgbColor& picked) {
+    constexpr std::uint32_t kOpaque = 0xFF000000u;
+    const std::uint32_t argb = kOpaque | static_cast<std::uint32_t>(picked.r & 0xFF) << 16 |
+                               static_cast<std::uint32_t>(picked.g & 0xFF) << 8 |
+                               static_cast<std::uint32_t>(picked.b & 0xFF);
+    const auto lab = color_science::colorToLab(argb);
+    return LabColor{lab.L, lab.a, lab.b};
+}
 
 std::vector<ColorMatch> firstPass(const LabColor& target, const PreparedMixes& prepared, bool fleshFocus,
                                   bool landscapeFocus) {

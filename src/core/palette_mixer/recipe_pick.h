@@ -22,6 +22,10 @@ struct RecipePick {
 
 inline constexpr int kFirstPassResults = 12;
 
+// The target of a pick: the picked colour's L*a*b* as the image side
+// computes it (10° white), carried over into the paint side's record.
+LabColor pickedColorTarget(const RgbColor& picked);
+
 // The first pass alone: findClosestMatches(target, all mixtures, palette, 12,
 // flags, 0) on the prepared facts.
 std::vector<ColorMatch> firstPass(const LabColor& target, const PreparedMixes& prepared, bool fleshFocus,
