@@ -1,0 +1,239 @@
+// The paint mixer on the batch a generation run of a 15-paint palette asks
+// for (13 steps, pairs, triples and quadruples: 113,765 mixtures):
+//   * the literal scalar path (`mix`) on one thread,
+//   * the batched path (`mixBatch`) on every core, per instruction set,
+//   * the machine's peak double multiply-add rate on every core, per
+//     instruction set, from independent multiply-add chains,
+// then a summary: batched time, speed-up over the scalar path, and the share
+// of the peak the batched path reaches.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "bench_mixer.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <cstdint>
+
+HWY_BEFORE_NAMESPACE();
+namespace hueloom::bench {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Independent chains, enough to cover the multiply-add latency on every pipe.
+#if HWY_TARGET <= HWY_AVX3
+constexpr std::size_t kChains = 24;
+#else
+constexpr std::size_t kChains = 12;
+#endif
+
+// Runs `rounds` × kChains multiply-adds of full vectors; returns the lane
+// count per vector so the caller can count lane operations.
+std::size_t peakChains(std::uint64_t rounds, double* sink) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    V acc[kChains];
+    for (std::size_t k = 0; k < kChains; ++k) acc[k] = hn::Set(d, 1.0 + static_cast<double>(k) * 1e-3);
+    // x·m + a converges to a / (1 − m): no overflow, no denormals.
+    const V m = hn::Set(d, 0.999999);
+    const V a = hn::Set(d, 1e-6);
+    for (std::uint64_t r = 0; r < rounds; ++r) {
+#pragma GCC unroll 32
+        for (std::size_t k = 0; k < kChains; ++k) acc[k] = hn::MulAdd(acc[k], m, a);
+    }
+    V total = acc[0];
+    for (std::size_t k = 1; k < kChains; ++k) total = hn::Add(total, acc[k]);
+    *sink = hn::GetLane(total);
+    return hn::Lanes(d) * kChains;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace hueloom::bench
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <hwy/targets.h>
+
+#include "palette_mixer/neural/batch_kernel.h"
+#include "palette_mixer/neural/paint_mixer.h"
+#include "palette_mixer/neural/weight_layout.h"
+
+namespace hueloom::bench {
+HWY_EXPORT(peakChains);
+
+namespace pm = palette_mixer;
+
+constexpr std::size_t kPaints = 15;
+constexpr int kSteps = 13;
+// Multiply-adds of one evaluation that contribute to its result (the dense
+// layers plus the normalisation).
+constexpr double kMultiplyAddsPerEvaluation = 48 * 128 + 128 * 256 + 3 * 256 * 256 + 256 * 128 + 128 * 3 + 256;
+constexpr std::uint64_t kPeakRounds = 20'000'000;
+
+double unitInterval(std::mt19937& rng) { return static_cast<double>(rng()) / 4294967296.0; }
+
+// Fan-in-scaled random weights: the cost does not depend on the values, and
+// the benchmark must run before any trained file exists.
+pm::PaintMixer benchMixer() {
+    std::mt19937 rng(2024);
+    std::vector<float> floats(pm::weight_layout::kTotalFloats);
+    for (auto& f : floats) f = static_cast<float>((2 * unitInterval(rng) - 1) * 0.1);
+    for (std::size_t i = 0; i < 256; ++i) floats[pm::weight_layout::kRanges[pm::weight_layout::kResBn0Scale].begin + i] = 1;
+    pm::PaintMixer mixer;
+    mixer._loadFromFloat32List(floats);
+    return mixer;
+}
+
+// One gradient of `paints` with [start, end] shares per paint, as generation walks it.
+void addGradient(std::vector<pm::MixRequest>& out, const std::vector<pm::PaintRgb>& paints,
+                 const std::vector<std::pair<double, double>>& ranges) {
+    const double cap = 100.0 - static_cast<double>(paints.size() - 1);
+    for (int i = 0; i < kSteps; ++i) {
+        const double t = static_cast<double>(i) / (kSteps - 1);
+        pm::MixRequest request{paints, {}};
+        for (const auto& [start, end] : ranges) request.weights.push_back(std::clamp(start + (end - start) * t, 1.0, cap));
+        out.push_back(std::move(request));
+    }
+}
+
+std::vector<pm::MixRequest> generationBatch() {
+    std::mt19937 rng(15);
+    std::vector<pm::PaintRgb> palette(kPaints);
+    for (auto& c : palette) c = {static_cast<int>(rng() % 256), static_cast<int>(rng() % 256), static_cast<int>(rng() % 256)};
+    using Ranges = std::vector<std::pair<double, double>>;
+    const Ranges triples[] = {{{80, 20}, {15, 45}, {5, 35}}, {{15, 40}, {80, 20}, {5, 40}},
+                              {{10, 35}, {10, 35}, {80, 30}}, {{50, 20}, {30, 45}, {20, 35}}};
+    const Ranges quads[] = {{{70, 25}, {15, 30}, {10, 25}, {5, 20}}, {{15, 25}, {70, 25}, {10, 30}, {5, 20}},
+                            {{10, 25}, {15, 25}, {70, 30}, {5, 20}}, {{10, 25}, {10, 25}, {10, 25}, {70, 25}},
+                            {{40, 20}, {30, 25}, {20, 30}, {10, 25}}};
+    std::vector<pm::MixRequest> batch;
+    for (const auto& c : palette) batch.push_back({{c}, {1}});
+    for (std::size_t i = 0; i < kPaints; ++i)
+        for (std::size_t j = i + 1; j < kPaints; ++j) addGradient(batch, {palette[i], palette[j]}, {{99, 1}, {1, 99}});
+    for (std::size_t i = 0; i < kPaints; ++i)
+        for (std::size_t j = i + 1; j < kPaints; ++j)
+            for (std::size_t k = j + 1; k < kPaints; ++k)
+                for (const auto& r : triples) addGradient(batch, {palette[i], palette[j], palette[k]}, r);
+    for (std::size_t i = 0; i < kPaints; ++i)
+        for (std::size_t j = i + 1; j < kPaints; ++j)
+            for (std::size_t k = j + 1; k < kPaints; ++k)
+                for (std::size_t l = k + 1; l < kPaints; ++l)
+                    for (const auto& r : quads) addGradient(batch, {palette[i], palette[j], palette[k], palette[l]}, r);
+    return batch;
+}
+
+struct Shared {
+    pm::PaintMixer mixer = benchMixer();
+    std::vector<pm::MixRequest> batch = generationBatch();
+};
+Shared& shared() {
+    static Shared s;
+    return s;
+}
+
+// Seconds per run of each measurement, for the summary.
+std::map<std::string, double> g_seconds;
+
+void BM_ScalarMixOneThread(benchmark::State& state) {
+    const auto& s = shared();
+    const auto& mixer = s.mixer;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& request : s.batch) benchmark::DoNotOptimize(mixer.mix(request.colors, request.weights));
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        g_seconds["scalar"] = elapsed.count();
+    }
+    state.counters["mixtures"] = static_cast<double>(s.batch.size());
+}
+
+void BM_BatchedMixAllCores(benchmark::State& state, std::int64_t target) {
+    const auto& s = shared();
+    hwy::SetSupportedTargetsForTest(target);
+    double best = 1e300;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(s.mixer.mixBatch(s.batch));
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        best = std::min(best, elapsed.count());
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    g_seconds[std::string("batched ") + hwy::TargetName(target)] = best;
+    state.counters["mixtures"] = static_cast<double>(s.batch.size());
+}
+
+void BM_PeakMultiplyAddAllCores(benchmark::State& state, std::int64_t target) {
+    hwy::SetSupportedTargetsForTest(target);
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    double best = 0;
+    for (auto _ : state) {
+        std::vector<double> sinks(threads);
+        std::vector<std::size_t> lanes(threads);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] { lanes[t] = HWY_DYNAMIC_DISPATCH(peakChains)(kPeakRounds, &sinks[t]); });
+        }
+        for (auto& w : workers) w.join();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        benchmark::DoNotOptimize(sinks);
+        const double rate = static_cast<double>(kPeakRounds) * static_cast<double>(lanes[0]) * threads / elapsed.count();
+        best = std::max(best, rate);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    state.counters["GFMA/s"] = best / 1e9;
+    g_seconds[std::string("peak ") + hwy::TargetName(target)] = 1.0 / best;  // seconds per lane multiply-add
+}
+
+void printSummary() {
+    const double mixtures = static_cast<double>(shared().batch.size());
+    std::printf("\nSummary (%.0f mixtures, %u threads)\n", mixtures, std::max(1u, std::thread::hardware_concurrency()));
+    const auto scalar = g_seconds.find("scalar");
+    if (scalar != g_seconds.end()) std::printf("  scalar mix, one thread: %.3f s\n", scalar->second);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        const std::string name = hwy::TargetName(target);
+        const auto batched = g_seconds.find("batched " + name);
+        if (batched == g_seconds.end()) continue;
+        std::printf("  %-7s batched, all cores: %.3f s", name.c_str(), batched->second);
+        if (scalar != g_seconds.end()) std::printf(", %.1fx the scalar path", scalar->second / batched->second);
+        const auto peak = g_seconds.find("peak " + name);
+        if (peak != g_seconds.end()) {
+            const double achieved = mixtures * kMultiplyAddsPerEvaluation / batched->second;
+            std::printf(", %.1f GFMA/s = %.0f%% of the measured peak %.1f GFMA/s", achieved / 1e9,
+                        100.0 * achieved * peak->second, 1e-9 / peak->second);
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace hueloom::bench
+
+int main(int argc, char** argv) {
+    using namespace hueloom::bench;
+    benchmark::RegisterBenchmark("ScalarMix/OneThread", BM_ScalarMixOneThread)
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        const std::string name = hwy::TargetName(target);
+        benchmark::RegisterBenchmark(("PeakMultiplyAdd/AllCores/" + name).c_str(), BM_PeakMultiplyAddAllCores, target)
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BatchedMix/AllCores/" + name).c_str(), BM_BatchedMixAllCores, target)
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}
+#endif  // HWY_ONCE
