@@ -5,6 +5,7 @@ namespace hueloom::cli {
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
         {"convert", "convert an sRGB colour with both colour families", kConvertUsage, runConvert},
+        {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
     };
     return list;

@@ -19,6 +19,8 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runCatalog(const std::vector<std::string>& args);
+extern const char* const kCatalogUsage;
 void runIdentify(const std::vector<std::string>& args);
 extern const char* const kIdentifyUsage;
 
