@@ -7,6 +7,8 @@ const std::vector<Command>& commands() {
         {"convert", "convert an sRGB colour with both colour families", kConvertUsage, runConvert},
         {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
+        {"generate", "the candidate mixtures of a palette", kGenerateUsage, runGenerate},
+        {"match", "recipes for a picked colour, as a pick in the application", kMatchUsage, runMatch},
     };
     return list;
 }

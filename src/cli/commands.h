@@ -24,4 +24,10 @@ extern const char* const kCatalogUsage;
 void runIdentify(const std::vector<std::string>& args);
 extern const char* const kIdentifyUsage;
 
+void runGenerate(const std::vector<std::string>& args);
+extern const char* const kGenerateUsage;
+
+void runMatch(const std::vector<std::string>& args);
+extern const char* const kMatchUsage;
+
 }  // namespace hueloom::cli

@@ -141,6 +141,19 @@ TEST(MixedColorJson, RejectsMissingKeysAndWrongTypes) {
     }
 }
 
+TEST(GenerationCache, FingerprintFollowsWeightsAndCatalogue) {
+    std::vector<std::byte> weights(4096, std::byte{7});
+    std::vector<std::byte> catalogue(100, std::byte{1});
+    const auto original = pm::engineFingerprint(weights, catalogue);
+    EXPECT_EQ(pm::engineFingerprint(weights, catalogue), original);
+    weights[2048] = std::byte{8};
+    EXPECT_NE(pm::engineFingerprint(weights, catalogue), original);
+    weights[2048] = std::byte{7};
+    catalogue.push_back(std::byte{0});
+    EXPECT_NE(pm::engineFingerprint(weights, catalogue), original);
+    EXPECT_EQ(pm::shippedEngineFingerprint(), pm::shippedEngineFingerprint());
+}
+
 TEST(GenerationCache, FileNamesAreSanitised) {
     const struct {
         const char* id;

@@ -20,7 +20,10 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
         // Hidden, next to the target: a rename within one folder is atomic.
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string hidden = ".";
+        hidden += target.filename().string();
+        hidden += ".XXXXXX";
+        std::string pattern = (target.parent_path() / hidden).string();
         fd_ = mkstemp(pattern.data());
         if (fd_ < 0) fail("Cannot create a temporary file for", target, errno);
         path_ = pattern;

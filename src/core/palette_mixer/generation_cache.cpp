@@ -7,8 +7,11 @@
 #include <sstream>
 #include <utility>
 
+#include "common/assets.h"
 #include "common/atomic_file.h"
 #include "common/log.h"
+#include "palette_mixer/neural/paint_mixer.h"
+#include "palette_mixer/paint_catalog.h"
 
 namespace hueloom::palette_mixer {
 
@@ -46,7 +49,18 @@ bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
 std::string engineFingerprint(std::span<const std::byte> weights, std::span<const std::byte> catalogue) {
-    return "w" + hex64(fnv1a(weights)) + "-c" + hex64(fnv1a(catalogue));
+    std::string fingerprint = "w";
+    fingerprint += hex64(fnv1a(weights));
+    fingerprint += "-c";
+    fingerprint += hex64(fnv1a(catalogue));
+    return fingerprint;
+}
+
+std::string shippedEngineFingerprint() {
+    const auto weights = assets::find(PaintMixer::kWeightsAssetPath);
+    const auto catalogue = assets::find(PaintCatalog::kAssetPath);
+    return engineFingerprint(weights.value_or(std::span<const std::byte>{}),
+                             catalogue.value_or(std::span<const std::byte>{}));
 }
 
 GenerationCache::GenerationCache(std::filesystem::path directory, std::string fingerprint)

@@ -17,6 +17,8 @@ namespace hueloom::palette_mixer {
 // paint catalogue). A cached palette made with other weights or another
 // catalogue would show stale colours although its signature still matches.
 std::string engineFingerprint(std::span<const std::byte> weights, std::span<const std::byte> catalogue);
+// The fingerprint of the weights and catalogue this build ships.
+std::string shippedEngineFingerprint();
 
 class GenerationCache {
 public:
