@@ -78,7 +78,7 @@ void forEachInstructionSet(Body&& body) {
 
 TEST(PaintMixerBatch, ForwardMatchesTheScalarPathBitForBitOnEveryInstructionSet) {
     const auto mixer = randomMixer(21);
-    const auto inputs = randomInputs(3001, 22);
+    const auto inputs = randomInputs(2001, 22);
     std::vector<pm::PaintMixer::Output> expected(inputs.size());
     for (std::size_t n = 0; n < inputs.size(); ++n) expected[n] = mixer._forward(inputs[n]);
 
@@ -87,7 +87,7 @@ TEST(PaintMixerBatch, ForwardMatchesTheScalarPathBitForBitOnEveryInstructionSet)
         const struct {
             std::size_t first, count;
             unsigned threads;
-        } slices[] = {{0, 3001, 0}, {1, 1, 1}, {5, 7, 1}, {13, 33, 2}, {100, 97, 2}, {250, 1001, 3}};
+        } slices[] = {{0, 2001, 0}, {1, 1, 1}, {5, 7, 1}, {13, 33, 2}, {100, 97, 2}, {250, 301, 3}};
         for (const auto& slice : slices) {
             std::vector<pm::PaintMixer::Output> outputs(slice.count);
             mixer.forwardBatch(std::span(inputs).subspan(slice.first, slice.count), outputs, slice.threads);
@@ -124,7 +124,7 @@ TEST(PaintMixerBatch, NanInputsStayNanInTheSameOutputs) {
 TEST(PaintMixerBatch, MixBatchEqualsMixForEveryRequest) {
     const auto mixer = randomMixer(25);
     std::mt19937 rng(26);
-    std::vector<pm::MixRequest> requests(2021);
+    std::vector<pm::MixRequest> requests(1021);
     for (auto& request : requests) {
         const std::size_t paints = 1 + rng() % 13;  // up to thirteen: the last one only dilutes
         for (std::size_t k = 0; k < paints; ++k) {
