@@ -5,6 +5,7 @@
 #include "palette_mixer/generation_service.h"
 #include "palette_mixer/mix_generation.h"
 #include "palette_mixer/paint_catalog.h"
+#include "palette_mixer/palette.h"
 
 namespace hueloom::cli {
 
@@ -16,6 +17,9 @@ constexpr int kDefaultSteps = 13;
 constexpr std::uint64_t kMaxMixtures = 2'000'000;
 
 std::vector<std::string> presetCodes(const std::string& id) {
+    for (const auto& preset : palette_mixer::palettePresets()) {
+        if (preset.id == id) return preset.codes;
+    }
     throw CliError("unknown palette \"" + id + "\"");
 }
 
