@@ -19,6 +19,11 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runImage(const std::vector<std::string>& args);
+extern const char* const kImageUsage;
+
+void runFilter(const std::vector<std::string>& args);
+extern const char* const kFilterUsage;
 void runCatalog(const std::vector<std::string>& args);
 extern const char* const kCatalogUsage;
 void runIdentify(const std::vector<std::string>& args);

@@ -89,3 +89,25 @@ imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
 }
 
 }  // namespace hueloom::imageio
+
+namespace hueloom::imageio {
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void dropWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        if (previousHandler) previousHandler(type, context, message);
+    }
+}
+}  // namespace
+
+void silenceDecoderWarnings() {
+    static const bool installed = [] {
+        previousHandler = qInstallMessageHandler(dropWarnings);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace hueloom::imageio

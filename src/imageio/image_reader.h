@@ -32,3 +32,11 @@ inline constexpr int kDecodeAllocationLimitMiB = 512;
 imaging::PixelBuffer loadAndDownsampleImage(const std::string& path);
 
 }  // namespace hueloom::imageio
+
+namespace hueloom::imageio {
+
+// Decoders print warnings about damaged files on stderr; a command-line tool
+// whose stderr is one error line drops them (the error itself is raised).
+void silenceDecoderWarnings();
+
+}  // namespace hueloom::imageio

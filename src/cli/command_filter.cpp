@@ -1,0 +1,99 @@
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_support.h"
+#include "color_science/paint_range.h"
+#include "color_science/posterization.h"
+#include "commands.h"
+#include "image_support.h"
+#include "imaging/artistic_filters.h"
+
+namespace hueloom::cli {
+
+const char* const kFilterUsage =
+    "usage: hueloom-cli filter KIND IN OUT [--levels N] [--threshold T] [--colors K] [--edge E]\n"
+    "\n"
+    "Runs one of the application's filters on the picture IN (opened as the application\n"
+    "opens it) and writes the result to OUT as a PNG; prints {\"width\", \"height\"} of OUT.\n"
+    "\n"
+    "KIND:\n"
+    "  posterize    lightness in N even steps, colours kept      --levels 2..16 (8)\n"
+    "  paint-range  lightness squeezed into 6..97\n"
+    "  notan        white where L* >= T, black below             --threshold 0..100 (50)\n"
+    "  quantize     the K dominant colours                       --colors 2..8 (4)\n"
+    "  cutout       softened by a box blur, then K colours       --colors 2..14 (4) --edge 1..10 (4)\n";
+
+namespace {
+
+constexpr int kDefaultLevels = 8;
+constexpr int kMinLevels = 2, kMaxLevels = 16;
+constexpr double kMinThreshold = 0, kMaxThreshold = 100;
+constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14;
+constexpr int kMinEdge = 1, kMaxEdge = 10;
+
+using Apply = std::function<std::vector<std::uint8_t>(const imaging::PixelBuffer&)>;
+// Reads a kind's options (all of them, so a typo fails before any decoding)
+// and returns the filter to apply.
+using Configure = std::function<Apply(Arguments&)>;
+
+const std::map<std::string, Configure>& filterKinds() {
+    static const std::map<std::string, Configure> table = {
+        {"posterize",
+         [](Arguments& arguments) -> Apply {
+             const int levels = integerOption(arguments, "levels", kDefaultLevels, kMinLevels, kMaxLevels);
+             return [levels](const imaging::PixelBuffer& in) {
+                 return color_science::posterizeLuminosity(in.bytes, levels);
+             };
+         }},
+        {"paint-range",
+         [](Arguments&) -> Apply {
+             return [](const imaging::PixelBuffer& in) {
+                 return color_science::compressPaintRange(in.bytes, color_science::kPaintRangeMinL,
+                                                          color_science::kPaintRangeMaxL);
+             };
+         }},
+        {"notan",
+         [](Arguments& arguments) -> Apply {
+             const double threshold = realOption(arguments, "threshold", imaging::kDefaultNotanThreshold,
+                                                 kMinThreshold, kMaxThreshold);
+             return [threshold](const imaging::PixelBuffer& in) { return imaging::notanFilter(in.bytes, threshold); };
+         }},
+        {"quantize",
+         [](Arguments& arguments) -> Apply {
+             const int colors = integerOption(arguments, "colors", imaging::kDefaultQuantizationColors, kMinColors,
+                                              kMaxQuantizationColors);
+             return [colors](const imaging::PixelBuffer& in) { return imaging::quantizationFilter(in.bytes, colors); };
+         }},
+        {"cutout",
+         [](Arguments& arguments) -> Apply {
+             const int colors =
+                 integerOption(arguments, "colors", imaging::kDefaultCutoutColors, kMinColors, kMaxCutoutColors);
+             const int edge = integerOption(arguments, "edge", imaging::kDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
+             return [colors, edge](const imaging::PixelBuffer& in) {
+                 return imaging::cutoutFilter(in.bytes, in.width, in.height, colors, edge);
+             };
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+void runFilter(const std::vector<std::string>& args) {
+    Arguments arguments(args, {});
+    const auto& positionals = arguments.positionals();
+    if (positionals.size() < 3) throw CliError("filter needs KIND IN OUT (see filter --help)");
+    if (positionals.size() > 3) throw CliError("unexpected argument \"" + positionals[3] + "\"");
+    const auto kind = filterKinds().find(positionals[0]);
+    if (kind == filterKinds().end()) throw CliError("unknown filter kind \"" + positionals[0] + "\" (see filter --help)");
+    const Apply apply = kind->second(arguments);
+    arguments.requireAllConsumed();
+    const imaging::PixelBuffer input = openImage(positionals[1]);
+    const imaging::PixelBuffer output(apply(input), input.width, input.height);
+    saveImage(output, positionals[2]);
+    printJson({{"width", output.width}, {"height", output.height}});
+}
+
+}  // namespace hueloom::cli

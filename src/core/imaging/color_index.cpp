@@ -1,0 +1,100 @@
+#include "imaging/color_index.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "common/parallel.h"
+#include "imaging/pixel_buffer.h"
+
+namespace hueloom::imaging {
+
+namespace {
+constexpr std::size_t kKeyCount = std::size_t{1} << 24;
+constexpr std::size_t kWordCount = kKeyCount / 64;
+// Below this many pixels a second thread costs more than it saves.
+constexpr std::size_t kPixelsPerThread = 1 << 16;
+}  // namespace
+
+ColorIndex::ColorIndex(std::span<const std::uint8_t> rgba, std::size_t pixelStride)
+    : bits_(kWordCount, 0), rank_(kWordCount, 0) {
+    const std::size_t visits = (rgba.size() / kBytesPerPixel + pixelStride - 1) / pixelStride;
+    // Each thread marks its own bit set; the sets are merged afterwards.
+    std::vector<std::vector<std::uint64_t>> extraSets;
+    std::mutex setsMutex;
+    parallelFor(visits, kPixelsPerThread, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::uint64_t> own;
+        std::uint64_t* bits = bits_.data();
+        if (begin != 0) {
+            own.assign(kWordCount, 0);
+            bits = own.data();
+        }
+        for (std::size_t visit = begin; visit < end; ++visit) {
+            const std::uint8_t* pixel = rgba.data() + visit * pixelStride * kBytesPerPixel;
+            if (pixel[kAlphaOffset] == 0) continue;
+            const std::uint32_t key = colorKey(pixel);
+            bits[key >> 6] |= std::uint64_t{1} << (key & 63);
+        }
+        if (begin != 0) {
+            const std::lock_guard lock(setsMutex);
+            extraSets.push_back(std::move(own));
+        }
+    });
+    for (const auto& set : extraSets) {
+        for (std::size_t w = 0; w < kWordCount; ++w) bits_[w] |= set[w];
+    }
+    std::uint32_t running = 0;
+    for (std::size_t w = 0; w < kWordCount; ++w) {
+        rank_[w] = running;
+        running += bitCount(bits_[w]);
+    }
+    keys_.reserve(running);
+    for (std::size_t w = 0; w < kWordCount; ++w) {
+        for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1) {
+            keys_.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
+        }
+    }
+}
+
+std::vector<std::uint8_t> recolorOpaquePixels(std::span<const std::uint8_t> rgba, const ColorIndex& index,
+                                              const std::vector<std::uint32_t>& newKeyOfColor) {
+    std::vector<std::uint8_t> out(rgba.size());
+    const std::size_t pixels = rgba.size() / kBytesPerPixel;
+    parallelFor(pixels, kPixelsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) {
+            const std::uint8_t* in = rgba.data() + p * kBytesPerPixel;
+            std::uint8_t* o = out.data() + p * kBytesPerPixel;
+            if (in[kAlphaOffset] == 0) {
+                std::memcpy(o, in, kBytesPerPixel);
+                continue;
+            }
+            const std::uint32_t key = newKeyOfColor[index.numberOf(colorKey(in))];
+            o[0] = keyRed(key);
+            o[1] = keyGreen(key);
+            o[2] = keyBlue(key);
+            o[3] = in[kAlphaOffset];
+        }
+    });
+    // A trailing partial pixel (not a whole RGBA quadruple) is carried over as is.
+    for (std::size_t i = pixels * kBytesPerPixel; i < rgba.size(); ++i) out[i] = rgba[i];
+    return out;
+}
+
+}  // namespace hueloom::imaging
+
+namespace hueloom::imaging {
+
+namespace {
+// Recolouring one colour costs a few powers; small batches still pay off.
+constexpr std::size_t kColorsPerThread = 4096;
+}  // namespace
+
+std::vector<std::uint32_t> recolorEachColor(const ColorIndex& index,
+                                            const std::function<std::uint32_t(std::uint32_t key)>& recolor) {
+    std::vector<std::uint32_t> result(index.size());
+    parallelFor(index.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) result[i] = recolor(index.keys()[i]);
+    });
+    return result;
+}
+
+}  // namespace hueloom::imaging
