@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "common/errors.h"
+#include "common/parallel.h"
 #include "common/rounding.h"
 #include "palette_mixer/conversions.h"
 
@@ -151,40 +147,8 @@ PaintRgb paintRgb(const PaintColor& paint) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
-// Runs work(begin, end) over [0, count) in chunks on every core.
-template <class Work>
-void parallelRanges(std::size_t count, Work&& work) {
-    constexpr std::size_t kChunk = 1024;
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto worker = [&] {
-        try {
-            for (;;) {
-                const std::size_t begin = next.fetch_add(kChunk);
-                if (begin >= count) break;
-                work(begin, std::min(count, begin + kChunk));
-            }
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!failure) failure = std::current_exception();
-            next = count;
-        }
-    };
-    const std::size_t chunks = (count + kChunk - 1) / kChunk;
-    const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), chunks);
-    std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < threads; ++k) {
-        try {
-            helpers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;  // the threads already running share the work
-        }
-    }
-    worker();
-    for (auto& helper : helpers) helper.join();
-    if (failure) std::rethrow_exception(failure);
-}
+// Below this many mixtures a thread is not worth starting.
+constexpr std::size_t kMinimumMixturesPerThread = 1024;
 
 // A mixture of the batched run before its prediction: which palette paints,
 // the weights the mixer is given, the recipe's parts and how it is named.
@@ -262,7 +226,7 @@ public:
             okLab.push_back({static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2])});
         }
         std::vector<PaintMixer::Input> inputs(planned_.size());
-        parallelRanges(planned_.size(), [&](std::size_t begin, std::size_t end) {
+        parallelFor(planned_.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t p = begin; p < end; ++p) {
                 const PlannedMix& mix = planned_[p];
                 PaintMixer::Input& input = inputs[p];
@@ -462,7 +426,7 @@ std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool
 
     result.resize(n + plan.size());
     for (std::size_t i = 0; i < n; ++i) result[i] = baseEntry(paints[i]);
-    parallelRanges(plan.size(), [&](std::size_t begin, std::size_t end) {
+    parallelFor(plan.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t p = begin; p < end; ++p) result[n + p] = plan.entry(p, outputs[p]);
     });
     return result;
