@@ -59,10 +59,10 @@ void registerPair(const std::string& name, std::function<Bytes(const Bytes&)> fa
                   std::function<Bytes(const Bytes&)> literal) {
     benchmark::RegisterBenchmark(("Fast/" + name).c_str(), [name, fast](benchmark::State& state) {
         runFilter(state, name, false, fast);
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark(("Literal/" + name).c_str(), [name, literal](benchmark::State& state) {
         runFilter(state, name, true, literal);
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
 
 void registerAll() {

@@ -3,29 +3,19 @@
 // single paint's masstone as the reference in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "color_science/pigment_loader.h"
 #include "spectral/kubelka_munk.h"
+#include "spectral/paint_spectra.h"
 
 namespace {
 
 using hueloom::spectral::MixComponent;
-using hueloom::spectral::Spectrum81;
 
-struct Paint {
-    Spectrum81 K{}, S{};
-};
-
-std::vector<Paint> shippedPaints() {
-    std::vector<Paint> paints;
-    for (const auto& pigment : *hueloom::color_science::loadPigments()) {
-        Paint paint;
-        std::copy(pigment.K.ks().begin(), pigment.K.ks().end(), paint.K.begin());
-        std::copy(pigment.S.ks().begin(), pigment.S.ks().end(), paint.S.begin());
-        paints.push_back(paint);
-    }
+std::vector<hueloom::spectral::PaintSpectra> shippedPaints() {
+    std::vector<hueloom::spectral::PaintSpectra> paints;
+    for (const auto& pigment : *hueloom::color_science::loadPigments()) paints.push_back(hueloom::spectral::spectraOf(pigment));
     return paints;
 }
 

@@ -33,7 +33,12 @@ constexpr double kMinThreshold = 0, kMaxThreshold = 100;
 constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14;
 constexpr int kMinEdge = 1, kMaxEdge = 10;
 
-using Apply = std::function<std::vector<std::uint8_t>(const imaging::PixelBuffer&)>;
+// A filter may change the picture's size, so it returns the whole picture.
+imaging::PixelBuffer sameSize(const imaging::PixelBuffer& source, std::vector<std::uint8_t> bytes) {
+    return imaging::PixelBuffer(std::move(bytes), source.width, source.height);
+}
+
+using Apply = std::function<imaging::PixelBuffer(const imaging::PixelBuffer&)>;
 // Reads a kind's options (all of them, so a typo fails before any decoding)
 // and returns the filter to apply.
 using Configure = std::function<Apply(Arguments&)>;
@@ -44,27 +49,31 @@ const std::map<std::string, Configure>& filterKinds() {
          [](Arguments& arguments) -> Apply {
              const int levels = integerOption(arguments, "levels", kDefaultLevels, kMinLevels, kMaxLevels);
              return [levels](const imaging::PixelBuffer& in) {
-                 return color_science::posterizeLuminosity(in.bytes, levels);
+                 return sameSize(in, color_science::posterizeLuminosity(in.bytes, levels));
              };
          }},
         {"paint-range",
          [](Arguments&) -> Apply {
              return [](const imaging::PixelBuffer& in) {
-                 return color_science::compressPaintRange(in.bytes, color_science::kPaintRangeMinL,
-                                                          color_science::kPaintRangeMaxL);
+                 return sameSize(in, color_science::compressPaintRange(in.bytes, color_science::kPaintRangeMinL,
+                                                                       color_science::kPaintRangeMaxL));
              };
          }},
         {"notan",
          [](Arguments& arguments) -> Apply {
              const double threshold = realOption(arguments, "threshold", imaging::kDefaultNotanThreshold,
                                                  kMinThreshold, kMaxThreshold);
-             return [threshold](const imaging::PixelBuffer& in) { return imaging::notanFilter(in.bytes, threshold); };
+             return [threshold](const imaging::PixelBuffer& in) {
+                 return sameSize(in, imaging::notanFilter(in.bytes, threshold));
+             };
          }},
         {"quantize",
          [](Arguments& arguments) -> Apply {
              const int colors = integerOption(arguments, "colors", imaging::kDefaultQuantizationColors, kMinColors,
                                               kMaxQuantizationColors);
-             return [colors](const imaging::PixelBuffer& in) { return imaging::quantizationFilter(in.bytes, colors); };
+             return [colors](const imaging::PixelBuffer& in) {
+                 return sameSize(in, imaging::quantizationFilter(in.bytes, colors));
+             };
          }},
         {"cutout",
          [](Arguments& arguments) -> Apply {
@@ -72,7 +81,7 @@ const std::map<std::string, Configure>& filterKinds() {
                  integerOption(arguments, "colors", imaging::kDefaultCutoutColors, kMinColors, kMaxCutoutColors);
              const int edge = integerOption(arguments, "edge", imaging::kDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
              return [colors, edge](const imaging::PixelBuffer& in) {
-                 return imaging::cutoutFilter(in.bytes, in.width, in.height, colors, edge);
+                 return sameSize(in, imaging::cutoutFilter(in.bytes, in.width, in.height, colors, edge));
              };
          }},
     };
@@ -90,8 +99,7 @@ void runFilter(const std::vector<std::string>& args) {
     if (kind == filterKinds().end()) throw CliError("unknown filter kind \"" + positionals[0] + "\" (see filter --help)");
     const Apply apply = kind->second(arguments);
     arguments.requireAllConsumed();
-    const imaging::PixelBuffer input = openImage(positionals[1]);
-    const imaging::PixelBuffer output(apply(input), input.width, input.height);
+    const imaging::PixelBuffer output = apply(openImage(positionals[1]));
     saveImage(output, positionals[2]);
     printJson({{"width", output.width}, {"height", output.height}});
 }

@@ -5,9 +5,9 @@ namespace hueloom::cli {
 const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
         {"convert", "convert an sRGB colour with both colour families", kConvertUsage, runConvert},
+        {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"image", "a picture's loaded size, or the colour a pick reads", kImageUsage, runImage},
         {"filter", "run a filter on a picture and write a PNG", kFilterUsage, runFilter},
-        {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
         {"generate", "the candidate mixtures of a palette", kGenerateUsage, runGenerate},
         {"match", "recipes for a picked colour, as a pick in the application", kMatchUsage, runMatch},

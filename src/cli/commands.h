@@ -19,13 +19,14 @@ const std::vector<Command>& commands();
 void runConvert(const std::vector<std::string>& args);
 extern const char* const kConvertUsage;
 
+void runCatalog(const std::vector<std::string>& args);
+extern const char* const kCatalogUsage;
 void runImage(const std::vector<std::string>& args);
 extern const char* const kImageUsage;
 
 void runFilter(const std::vector<std::string>& args);
 extern const char* const kFilterUsage;
-void runCatalog(const std::vector<std::string>& args);
-extern const char* const kCatalogUsage;
+
 void runIdentify(const std::vector<std::string>& args);
 extern const char* const kIdentifyUsage;
 

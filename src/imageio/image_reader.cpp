@@ -111,3 +111,15 @@ void silenceDecoderWarnings() {
 }
 
 }  // namespace hueloom::imageio
+
+namespace hueloom::imageio {
+
+std::optional<imaging::PixelBuffer> loadImageFromPath(const std::string& path) {
+    try {
+        return loadAndDownsampleImage(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace hueloom::imageio

@@ -7,6 +7,7 @@
 // an absurd size) raise ImageReadError with a message fit for the user; the
 // header's size is checked before any pixel is decoded, and Qt's allocation
 // limit caps what a decoder may allocate.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -38,5 +39,13 @@ namespace hueloom::imageio {
 // Decoders print warnings about damaged files on stderr; a command-line tool
 // whose stderr is one error line drops them (the error itself is raised).
 void silenceDecoderWarnings();
+
+}  // namespace hueloom::imageio
+
+namespace hueloom::imageio {
+
+// loadAndDownsampleImage for reopening the last picture at start-up: any
+// failure (missing, unreadable, not an image) yields nothing.
+std::optional<imaging::PixelBuffer> loadImageFromPath(const std::string& path);
 
 }  // namespace hueloom::imageio

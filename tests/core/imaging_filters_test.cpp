@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/box_blur.h"
+#include "imaging/color_index.h"
 #include "imaging/literal_filters.h"
 #include "synthetic_picture.h"
 
@@ -62,7 +63,8 @@ std::vector<Fixture> fixtures() {
     std::vector<Fixture> list;
     list.push_back({"photo 173x91 with holes", hueloom::testing::syntheticPhotograph(173, 91, true)});
     list.push_back({"photo 64x40", hueloom::testing::syntheticPhotograph(64, 40)});
-    list.push_back({"photo 256x192", hueloom::testing::syntheticPhotograph(256, 192)});
+    // Large enough that every step splits its work over threads.
+    list.push_back({"photo 400x340", hueloom::testing::syntheticPhotograph(400, 340)});
     list.push_back({"one pixel", im::PixelBuffer(solid(1, 12, 200, 99), 1, 1)});
     im::PixelBuffer sparse = hueloom::testing::syntheticPhotograph(7, 3, false);
     for (std::size_t i = 3; i < sparse.bytes.size(); i += 8) sparse.bytes[i] = 0;  // every other pixel transparent
@@ -73,34 +75,74 @@ std::vector<Fixture> fixtures() {
 
 }  // namespace
 
-TEST(FilterExactness, FastFiltersEqualTheLiteralFormulasByteForByte) {
-    for (const Fixture& fixture : fixtures()) {
+// Each filter against its literal formula on every fixture, byte for byte.
+// The cases run as separate tests so they spread over the test runner's jobs.
+class FilterExactness : public ::testing::Test {
+protected:
+    static const std::vector<Fixture>& all() {
+        static const std::vector<Fixture> list = fixtures();
+        return list;
+    }
+};
+
+TEST_F(FilterExactness, Posterization) {
+    for (const Fixture& fixture : all()) {
+        for (int levels : {2, 3, 5, 8, 16}) {
+            EXPECT_EQ(firstDifference(cs::posterizeLuminosity(fixture.picture.bytes, levels),
+                                      im::literal::posterizeLuminosity(fixture.picture.bytes, levels)),
+                      "")
+                << fixture.name << ", " << levels << " levels";
+        }
+    }
+}
+
+TEST_F(FilterExactness, PaintRange) {
+    for (const Fixture& fixture : all()) {
+        for (auto [minL, maxL] : {std::pair{6.0, 97.0}, {20.0, 60.0}}) {
+            EXPECT_EQ(firstDifference(cs::compressPaintRange(fixture.picture.bytes, minL, maxL),
+                                      im::literal::compressPaintRange(fixture.picture.bytes, minL, maxL)),
+                      "")
+                << fixture.name << ", " << minL << ".." << maxL;
+        }
+    }
+}
+
+TEST_F(FilterExactness, Notan) {
+    for (const Fixture& fixture : all()) {
+        for (double threshold : {0.0, 12.5, 37.25, 50.0, 73.0, 100.0}) {
+            EXPECT_EQ(firstDifference(im::notanFilter(fixture.picture.bytes, threshold),
+                                      im::literal::notanFilter(fixture.picture.bytes, threshold)),
+                      "")
+                << fixture.name << ", threshold " << threshold;
+        }
+    }
+}
+
+TEST_F(FilterExactness, Quantization) {
+    for (const Fixture& fixture : all()) {
+        for (int k : {1, 2, 4, 8, 14}) {
+            EXPECT_EQ(firstDifference(im::quantizeToPalette(fixture.picture.bytes, k),
+                                      im::literal::quantizeToPalette(fixture.picture.bytes, k)),
+                      "")
+                << fixture.name << ", " << k << " colours";
+        }
+    }
+}
+
+TEST_F(FilterExactness, BoxBlurAndCutout) {
+    for (const Fixture& fixture : all()) {
         const Bytes& in = fixture.picture.bytes;
         const int w = fixture.picture.width, h = fixture.picture.height;
-        SCOPED_TRACE(fixture.name);
-        for (int levels : {2, 3, 5, 8, 16}) {
-            EXPECT_EQ(firstDifference(cs::posterizeLuminosity(in, levels), im::literal::posterizeLuminosity(in, levels)), "")
-                << "posterize " << levels;
-        }
-        EXPECT_EQ(firstDifference(cs::compressPaintRange(in, 6.0, 97.0), im::literal::compressPaintRange(in, 6.0, 97.0)), "");
-        EXPECT_EQ(firstDifference(cs::compressPaintRange(in, 20.0, 60.0), im::literal::compressPaintRange(in, 20.0, 60.0)), "");
-        for (double threshold : {0.0, 12.5, 37.25, 50.0, 73.0, 100.0}) {
-            EXPECT_EQ(firstDifference(im::notanFilter(in, threshold), im::literal::notanFilter(in, threshold)), "")
-                << "notan " << threshold;
-        }
-        for (int k : {1, 2, 4, 8, 14}) {
-            EXPECT_EQ(firstDifference(im::quantizeToPalette(in, k), im::literal::quantizeToPalette(in, k)), "")
-                << "quantize " << k;
-        }
         for (int radius : {0, 1, 4, 10}) {
-            EXPECT_EQ(firstDifference(im::boxBlurOpaque(in, w, h, radius), im::literal::boxBlurOpaque(in, w, h, radius)), "")
-                << "blur " << radius;
+            EXPECT_EQ(firstDifference(im::boxBlurOpaque(in, w, h, radius), im::literal::boxBlurOpaque(in, w, h, radius)),
+                      "")
+                << fixture.name << ", blur " << radius;
         }
         for (auto [colors, edge] : {std::pair{4, 4}, {2, 1}, {14, 10}}) {
             EXPECT_EQ(firstDifference(im::cutoutFilter(in, w, h, colors, edge),
                                       im::literal::cutoutFilter(in, w, h, colors, edge)),
                       "")
-                << "cutout " << colors << " colours, edge " << edge;
+                << fixture.name << ", cutout " << colors << " colours, edge " << edge;
         }
     }
 }
@@ -248,4 +290,22 @@ TEST(Cutout, TransparentNeighboursDoNotBleedIn) {
     EXPECT_EQ(blurred[0], 10);  // (10 + 10) / 2: the edge pixel again, not the white one
     EXPECT_EQ(blurred[8], 30);
     EXPECT_TRUE(std::equal(in.begin() + 4, in.begin() + 8, blurred.begin() + 4));
+}
+
+TEST(ColorIndex, NumbersEveryOpaqueColourOnceAndMortonCodesRoundTrip) {
+    for (std::uint32_t key : {0u, 1u, 0xFFFFFFu, 0x123456u, 0x800000u, 0x0000FFu, 0x00FF00u}) {
+        EXPECT_EQ(im::keyOfMorton(im::mortonOfKey(key)), key) << key;
+    }
+    const im::PixelBuffer photo = hueloom::testing::syntheticPhotograph(300, 250, true);
+    const im::ColorIndex index(photo.bytes);
+    const std::set<std::uint32_t> expected = opaqueColors(photo.bytes);
+    ASSERT_EQ(index.size(), expected.size());
+    std::set<std::uint32_t> numbers;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const std::uint32_t key = index.keys()[i];
+        EXPECT_TRUE(expected.count(key)) << key;
+        EXPECT_EQ(index.numberOf(key), i);
+        numbers.insert(index.numberOf(key));
+    }
+    EXPECT_EQ(numbers.size(), expected.size());
 }

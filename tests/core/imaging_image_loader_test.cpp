@@ -104,6 +104,13 @@ TEST(ImageLoaderSampling, SmallerFilteredBufferMapsCoordinatesAndShrinksTheRadiu
     EXPECT_EQ(loader.getAveragedColor(40, 40, 2, true, false, false), (SampledColor{231, 231, 231, 255}));
     // Without the filtered view the cached picture is read at its own coordinates.
     EXPECT_EQ(loader.getPixelColor(99, 79, false, false, false), kBlack);
+    // A size handed over without bytes is not kept: the cached picture is read unmapped.
+    im::PixelBuffer cached = filled(100, 80, kBlack);
+    set(cached, 99, 79, {9, 9, 9, 255});
+    loader.cacheByteData(cached);
+    loader.cacheFilteredData(nullptr, 40, 50);
+    EXPECT_FALSE(loader.filteredWidth().has_value());
+    EXPECT_EQ(loader.getPixelColor(99, 79, true, false, false), (SampledColor{9, 9, 9, 255}));
 }
 
 TEST(ImageLoaderSampling, BufferChoiceFollowsFilteredPosterizedPaintRangeCached) {

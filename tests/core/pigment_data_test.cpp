@@ -11,6 +11,7 @@
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/paint_catalog.h"
 #include "spectral/kubelka_munk.h"
+#include "spectral/paint_spectra.h"
 
 using namespace hueloom;
 using color_science::Pigment;
@@ -30,12 +31,6 @@ const Pigment& pigmentNamed(const std::string& name) {
     throw std::runtime_error("no pigment named " + name);
 }
 
-spectral::Spectrum81 asArray(const color_science::KSSpectrum& spectrum) {
-    spectral::Spectrum81 out{};
-    std::copy(spectrum.ks().begin(), spectrum.ks().end(), out.begin());
-    return out;
-}
-
 double meanS(const Pigment& pigment) {
     const auto& s = pigment.S.ks();
     return std::accumulate(s.begin(), s.end(), 0.0) / static_cast<double>(s.size());
@@ -45,9 +40,9 @@ double meanS(const Pigment& pigment) {
 double tintDistance(const std::string& name) {
     const auto& white = pigmentNamed("Titanium White No.1 (Safflower Oil)");
     const auto& paint = pigmentNamed(name);
-    const auto wK = asArray(white.K), wS = asArray(white.S), pK = asArray(paint.K), pS = asArray(paint.S);
-    const spectral::MixComponent whiteAlone[] = {{wK, wS, 1.0}};
-    const spectral::MixComponent tint[] = {{pK, pS, 1.0}, {wK, wS, kTintWhiteParts}};
+    const auto w = spectral::spectraOf(white), p = spectral::spectraOf(paint);
+    const spectral::MixComponent whiteAlone[] = {{w.K, w.S, 1.0}};
+    const spectral::MixComponent tint[] = {{p.K, p.S, 1.0}, {w.K, w.S, kTintWhiteParts}};
     return palette_mixer::deltaEOkLab(spectral::mixColor(whiteAlone).oklab, spectral::mixColor(tint).oklab);
 }
 
@@ -82,9 +77,12 @@ TEST(PigmentData, OneEntryPerCataloguePaintInCatalogueOrder) {
 }
 
 TEST(PigmentData, MasstoneIsTheCatalogueColour) {
+    const auto spectra = spectral::catalogueSpectra();
+    ASSERT_EQ(spectra.size(), palette_mixer::PaintCatalog::loadEmbedded().size());
     for (const auto& paint : palette_mixer::PaintCatalog::loadEmbedded()) {
-        const auto& pigment = pigmentNamed(paint.name);
-        const auto masstone = spectral::colorOfReflectance(spectral::reflectance(asArray(pigment.K), asArray(pigment.S)));
+        const auto& own = spectra.at(paint.code);
+        EXPECT_EQ(own.K.front(), pigmentNamed(paint.name).K.ks().front()) << paint.name;
+        const auto masstone = spectral::colorOfReflectance(spectral::reflectance(own.K, own.S));
         const double distance = palette_mixer::deltaEOkLab(masstone.oklab, palette_mixer::labToOkLab(paint.lab));
         EXPECT_LT(distance, kMasstoneTolerance) << paint.code << " " << paint.name;
     }

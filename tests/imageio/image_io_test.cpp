@@ -218,6 +218,12 @@ TEST_F(ImageIo, HostileAndBrokenFilesGiveAClearErrorWithoutHugeAllocations) {
 TEST_F(ImageIo, MissingFilesAndFoldersAreRefused) {
     EXPECT_THROW(io::loadAndDownsampleImage(path("nothing-here.png")), io::ImageReadError);
     EXPECT_THROW(io::loadAndDownsampleImage(dir_.path().toStdString()), io::ImageReadError);
+    // Reopening at start-up swallows every failure.
+    EXPECT_FALSE(io::loadImageFromPath(path("nothing-here.png")).has_value());
+    EXPECT_FALSE(io::loadImageFromPath(write("broken.png", "\x89PNG\r\n")).has_value());
+    const auto reopened = io::loadImageFromPath(write("ok.png", encode(twoColourPicture(7, 5), "png")));
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ(reopened->width, 7);
 }
 
 TEST_F(ImageIo, PngRoundTripIsExactAndReplacesAtomically) {

@@ -23,7 +23,7 @@ std::vector<std::uint8_t> notanFilter(std::span<const std::uint8_t> data, double
 // The picture repainted with its k dominant colours: k-means++ seeded from
 // every fourth pixel, at most 10 Lloyd rounds, then every pixel takes its
 // nearest centre (the lower index on ties). A picture without an opaque
-// sampled pixel comes back unchanged. k must be at least 1.
+// sampled pixel comes back unchanged. k must be 1..256.
 std::vector<std::uint8_t> quantizeToPalette(std::span<const std::uint8_t> data, int k);
 
 // quantizeToPalette with k = colors (2..8 in the controls).

@@ -51,6 +51,11 @@ void ImageLoader::clearCache() {
 }
 
 void ImageLoader::cacheFilteredData(SharedBytes bytes, std::optional<int> height, std::optional<int> width) {
+    if (!bytes) {
+        // A size without bytes would map picks into another buffer's geometry.
+        clearFilteredData();
+        return;
+    }
     _filteredData = std::move(bytes);
     _filteredHeight = height;
     _filteredWidth = width;

@@ -66,7 +66,8 @@ public:
     void clearCache();
 
     // Stores the active filter's output (shared, not copied). Width and height
-    // are given only when they differ from the cached picture's.
+    // are given only when they differ from the cached picture's. No bytes
+    // clears the filtered view, size included.
     void cacheFilteredData(SharedBytes bytes, std::optional<int> height, std::optional<int> width);
     void clearFilteredData();
 

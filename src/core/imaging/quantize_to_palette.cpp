@@ -76,25 +76,49 @@ bool boundsHold(std::size_t c, const std::vector<double>& drift, double maxDrift
     return assignment.upper[c] + kBoundMargin < assignment.lower[c];
 }
 
+// Sample colours are numbered in key order, and their L*a*b* copied in that
+// order, so no step gathers from the large per-colour tables at random more
+// than once per sample.
 Samples collectSamples(std::span<const std::uint8_t> data, const ColorIndex& imageColors,
                        const std::vector<LabColor>& imageLab) {
     const std::size_t pixels = data.size() / kBytesPerPixel;
-    constexpr std::uint32_t kUnseen = kNotSampled;
-    Samples samples;
-    auto& sampleNumberOfImageColor = samples.sampleColorOfImageColor;
-    sampleNumberOfImageColor.assign(imageColors.size(), kUnseen);
-    samples.colorOfSample.reserve(pixels / kSamplePixelStride + 1);
-    for (std::size_t p = 0; p < pixels; p += kSamplePixelStride) {
-        const std::uint8_t* pixel = data.data() + p * kBytesPerPixel;
-        if (pixel[kAlphaOffset] == 0) continue;
-        const std::uint32_t imageColor = imageColors.numberOf(colorKey(pixel));
-        std::uint32_t& number = sampleNumberOfImageColor[imageColor];
-        if (number == kUnseen) {
-            number = static_cast<std::uint32_t>(samples.colorLab.size());
-            samples.colorLab.push_back(imageLab[imageColor]);
+    const std::size_t slots = (pixels + kSamplePixelStride - 1) / kSamplePixelStride;
+    // Looked up in parallel (transparent slots marked), then compacted in order.
+    std::vector<std::uint32_t> imageColorOfSlot(slots);
+    parallelFor(slots, kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t slot = begin; slot < end; ++slot) {
+            const std::uint8_t* pixel = data.data() + slot * kSamplePixelStride * kBytesPerPixel;
+            imageColorOfSlot[slot] = pixel[kAlphaOffset] == 0 ? kNotSampled : imageColors.numberOf(colorKey(pixel));
         }
-        samples.colorOfSample.push_back(number);
+    });
+    // Compacted in place: the transparent slots drop out, the order stays.
+    std::vector<std::uint32_t>& imageColorOfSample = imageColorOfSlot;
+    std::vector<std::uint8_t> sampled(imageColors.size(), 0);
+    std::size_t kept = 0;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::uint32_t imageColor = imageColorOfSlot[slot];
+        if (imageColor == kNotSampled) continue;
+        sampled[imageColor] = 1;
+        imageColorOfSample[kept++] = imageColor;
     }
+    imageColorOfSample.resize(kept);
+    Samples samples;
+    samples.sampleColorOfImageColor.assign(imageColors.size(), kNotSampled);
+    std::size_t distinct = 0;
+    for (std::uint8_t flag : sampled) distinct += flag;
+    samples.colorLab.reserve(distinct);
+    for (std::size_t c = 0; c < imageColors.size(); ++c) {
+        if (sampled[c] == 0) continue;
+        samples.sampleColorOfImageColor[c] = static_cast<std::uint32_t>(samples.colorLab.size());
+        samples.colorLab.push_back(imageLab[c]);
+    }
+    // Image colour numbers become sample colour numbers, again in place.
+    parallelFor(imageColorOfSample.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            imageColorOfSample[i] = samples.sampleColorOfImageColor[imageColorOfSample[i]];
+        }
+    });
+    samples.colorOfSample = std::move(imageColorOfSample);
     return samples;
 }
 
@@ -118,14 +142,20 @@ std::vector<LabColor> seedCentres(const Samples& samples, int k) {
         });
     };
     lowerDistances(centres.front(), true);
+    // The squares gathered per sample (in parallel) so the ordered sum and
+    // walk read one stream.
+    std::vector<double> squaredOfSample(order.size());
     while (centres.size() < static_cast<std::size_t>(k)) {
+        parallelFor(order.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) squaredOfSample[i] = squared[order[i]];
+        });
         double total = 0;
-        for (std::uint32_t color : order) total += squared[color];
+        for (double value : squaredOfSample) total += value;
         double target = random.nextDouble() * total;
-        for (std::uint32_t color : order) {
-            target -= squared[color];
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            target -= squaredOfSample[i];
             if (target <= 0) {
-                centres.push_back(samples.colorLab[color]);
+                centres.push_back(samples.colorLab[order[i]]);
                 lowerDistances(centres.back(), false);
                 break;
             }
@@ -152,14 +182,26 @@ Assignment refineCentres(const Samples& samples, std::vector<LabColor>& centres)
         });
         boundsKnown = true;
     };
+    // The sums below must follow buffer order; they read the samples' colours
+    // and centres as two streams rather than gathering from per-colour tables.
+    const std::size_t sampleCount = samples.colorOfSample.size();
+    std::vector<LabColor> sampleLab(sampleCount);
+    std::vector<std::uint16_t> sampleCentre(sampleCount);
+    parallelFor(sampleCount, kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) sampleLab[i] = samples.colorLab[samples.colorOfSample[i]];
+    });
     for (int round = 0; round < kMaxLloydRounds; ++round) {
         reassign();
-        // Sums in buffer order, as the means are defined.
+        parallelFor(sampleCount, kColorsPerThread, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                sampleCentre[i] = static_cast<std::uint16_t>(assignment.centre[samples.colorOfSample[i]]);
+            }
+        });
         std::vector<double> sumL(centres.size()), sumA(centres.size()), sumB(centres.size());
         std::vector<std::size_t> count(centres.size());
-        for (std::uint32_t color : samples.colorOfSample) {
-            const std::uint32_t centre = assignment.centre[color];
-            const LabColor& lab = samples.colorLab[color];
+        for (std::size_t i = 0; i < sampleCount; ++i) {
+            const std::uint16_t centre = sampleCentre[i];
+            const LabColor& lab = sampleLab[i];
             sumL[centre] += lab.L;
             sumA[centre] += lab.a;
             sumB[centre] += lab.b;
@@ -221,7 +263,7 @@ std::size_t nearestCentre(const LabColor& lab, const std::vector<LabColor>& cent
 }
 
 std::optional<std::vector<std::uint8_t>> quantizeSampledPixels(std::span<const std::uint8_t> data, int k) {
-    if (k < 1) throw InvalidArgumentError("colors", k, "must be at least 1");
+    if (k < 1 || k > kMaxPaletteColors) throw InvalidArgumentError("colors", k, "must be from 1 to 256");
     const ColorIndex imageColors(data);
     std::vector<LabColor> imageLab(imageColors.size());
     parallelFor(imageColors.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {

@@ -15,9 +15,11 @@ inline constexpr std::size_t kSamplePixelStride = 4;
 inline constexpr int kMaxLloydRounds = 10;
 // Lloyd rounds continue while some centre moves by more than this (ΔE).
 inline constexpr double kCentreMovementLimit = 0.1;
+// The most colours a palette may have (the controls offer at most 14).
+inline constexpr int kMaxPaletteColors = 256;
 
 // The recoloured bytes, or nothing when no sample was kept (every sampled
-// pixel transparent). k must be at least 1.
+// pixel transparent). k must be 1..kMaxPaletteColors.
 std::optional<std::vector<std::uint8_t>> quantizeSampledPixels(std::span<const std::uint8_t> data, int k);
 
 // Index of the centre nearest to lab: the lowest index among those at the
