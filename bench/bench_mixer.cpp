@@ -53,6 +53,7 @@ HWY_AFTER_NAMESPACE();
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -141,16 +142,23 @@ Shared& shared() {
 
 // Seconds per run of each measurement, for the summary.
 std::map<std::string, double> g_seconds;
+// The same in processor time summed over threads: on a machine shared with
+// other work, wall time measures the neighbours as much as the code.
+std::map<std::string, double> g_cpuSeconds;
+
+double processCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void BM_ScalarMixOneThread(benchmark::State& state) {
     const auto& s = shared();
     const auto& mixer = s.mixer;
     for (auto _ : state) {
+        const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (const auto& request : s.batch) benchmark::DoNotOptimize(mixer.mix(request.colors, request.weights));
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         g_seconds["scalar"] = elapsed.count();
+        g_cpuSeconds["scalar"] = processCpuSeconds() - cpuStart;
     }
     state.counters["mixtures"] = static_cast<double>(s.batch.size());
 }
@@ -158,24 +166,28 @@ void BM_ScalarMixOneThread(benchmark::State& state) {
 void BM_BatchedMixAllCores(benchmark::State& state, std::int64_t target) {
     const auto& s = shared();
     hwy::SetSupportedTargetsForTest(target);
-    double best = 1e300;
+    double best = 1e300, bestCpu = 1e300;
     for (auto _ : state) {
+        const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(s.mixer.mixBatch(s.batch));
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         best = std::min(best, elapsed.count());
+        bestCpu = std::min(bestCpu, processCpuSeconds() - cpuStart);
     }
     hwy::SetSupportedTargetsForTest(0);
     g_seconds[std::string("batched ") + hwy::TargetName(target)] = best;
+    g_cpuSeconds[std::string("batched ") + hwy::TargetName(target)] = bestCpu;
     state.counters["mixtures"] = static_cast<double>(s.batch.size());
 }
 
 void BM_PeakMultiplyAddAllCores(benchmark::State& state, std::int64_t target) {
     hwy::SetSupportedTargetsForTest(target);
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    double best = 0;
+    double best = 0, bestCpu = 0;
     for (auto _ : state) {
+        const double cpuStart = processCpuSeconds();
         std::vector<double> sinks(threads);
         std::vector<std::size_t> lanes(threads);
         const auto start = std::chrono::steady_clock::now();
@@ -187,12 +199,14 @@ void BM_PeakMultiplyAddAllCores(benchmark::State& state, std::int64_t target) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         benchmark::DoNotOptimize(sinks);
-        const double rate = static_cast<double>(kPeakRounds) * static_cast<double>(lanes[0]) * threads / elapsed.count();
-        best = std::max(best, rate);
+        const double work = static_cast<double>(kPeakRounds) * static_cast<double>(lanes[0]) * threads;
+        best = std::max(best, work / elapsed.count());
+        bestCpu = std::max(bestCpu, work / (processCpuSeconds() - cpuStart));
     }
     hwy::SetSupportedTargetsForTest(0);
     state.counters["GFMA/s"] = best / 1e9;
     g_seconds[std::string("peak ") + hwy::TargetName(target)] = 1.0 / best;  // seconds per lane multiply-add
+    g_cpuSeconds[std::string("peak ") + hwy::TargetName(target)] = 1.0 / bestCpu;
 }
 
 void printSummary() {
@@ -211,6 +225,20 @@ void printSummary() {
             const double achieved = mixtures * kMultiplyAddsPerEvaluation / batched->second;
             std::printf(", %.1f GFMA/s = %.0f%% of the measured peak %.1f GFMA/s", achieved / 1e9,
                         100.0 * achieved * peak->second, 1e-9 / peak->second);
+        }
+        std::printf("\n");
+        const auto scalarCpu = g_cpuSeconds.find("scalar");
+        const auto batchedCpu = g_cpuSeconds.find("batched " + name);
+        const auto peakCpu = g_cpuSeconds.find("peak " + name);
+        if (batchedCpu == g_cpuSeconds.end()) continue;
+        std::printf("          processor time: batched %.3f core-s", batchedCpu->second);
+        if (scalarCpu != g_cpuSeconds.end()) {
+            std::printf(", scalar %.3f core-s (%.1fx per core)", scalarCpu->second,
+                        scalarCpu->second / batchedCpu->second);
+        }
+        if (peakCpu != g_cpuSeconds.end()) {
+            std::printf(", %.0f%% of the peak per core-second",
+                        100.0 * mixtures * kMultiplyAddsPerEvaluation / batchedCpu->second * peakCpu->second);
         }
         std::printf("\n");
     }

@@ -27,6 +27,8 @@ extern const char* const kImageUsage;
 void runFilter(const std::vector<std::string>& args);
 extern const char* const kFilterUsage;
 
+void runMix(const std::vector<std::string>& args);
+extern const char* const kMixUsage;
 void runIdentify(const std::vector<std::string>& args);
 extern const char* const kIdentifyUsage;
 

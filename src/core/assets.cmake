@@ -2,3 +2,4 @@
 # Example: list(APPEND HUELOOM_ASSETS "assets/paint_mixer_weights.bin" ${HUELOOM_DATA_DIR}/paint_mixer_weights.bin)
 list(APPEND HUELOOM_ASSETS "assets/paint_catalog.json" ${HUELOOM_DATA_DIR}/paint_catalog.json)
 list(APPEND HUELOOM_ASSETS "lib/color_science/data/aldermoor/pigments.json" ${HUELOOM_DATA_DIR}/aldermoor/pigments.json)
+list(APPEND HUELOOM_ASSETS "assets/paint_mixer_weights.bin" ${HUELOOM_DATA_DIR}/paint_mixer_weights.bin)
