@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "image_support.h"
 #include "imaging/artistic_filters.h"
+#include "imaging/geometric_cutout.h"
 
 namespace hueloom::cli {
 
@@ -23,14 +24,16 @@ const char* const kFilterUsage =
     "  paint-range  lightness squeezed into 6..97\n"
     "  notan        white where L* >= T, black below             --threshold 0..100 (50)\n"
     "  quantize     the K dominant colours                       --colors 2..8 (4)\n"
-    "  cutout       softened by a box blur, then K colours       --colors 2..14 (4) --edge 1..10 (4)\n";
+    "  cutout       softened by a box blur, then K colours       --colors 2..14 (4) --edge 1..10 (4)\n"
+    "  geometric    flat polygons of K colours, straighter edges --colors 2..8 (8) --edge 1..10 (2)\n"
+    "               with a larger E; at most 800 pixels on the longer side\n";
 
 namespace {
 
 constexpr int kDefaultLevels = 8;
 constexpr int kMinLevels = 2, kMaxLevels = 16;
 constexpr double kMinThreshold = 0, kMaxThreshold = 100;
-constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14;
+constexpr int kMinColors = 2, kMaxQuantizationColors = 8, kMaxCutoutColors = 14, kMaxGeometricColors = 8;
 constexpr int kMinEdge = 1, kMaxEdge = 10;
 
 // A filter may change the picture's size, so it returns the whole picture.
@@ -82,6 +85,22 @@ const std::map<std::string, Configure>& filterKinds() {
              const int edge = integerOption(arguments, "edge", imaging::kDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
              return [colors, edge](const imaging::PixelBuffer& in) {
                  return sameSize(in, imaging::cutoutFilter(in.bytes, in.width, in.height, colors, edge));
+             };
+         }},
+        {"geometric",
+         [](Arguments& arguments) -> Apply {
+             const int colors = integerOption(arguments, "colors", imaging::kGeometricDefaultColors, kMinColors,
+                                              kMaxGeometricColors);
+             const int edge =
+                 integerOption(arguments, "edge", imaging::kGeometricDefaultEdgeSimplicity, kMinEdge, kMaxEdge);
+             return [colors, edge](const imaging::PixelBuffer& in) {
+                 imaging::GeometricCutoutMessage message;
+                 message.colors = colors;
+                 message.data = in.bytes;
+                 message.edgeSimplicity = edge;
+                 message.height = in.height;
+                 message.width = in.width;
+                 return imaging::geometricCutoutFilter(message);
              };
          }},
     };

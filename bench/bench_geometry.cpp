@@ -1,0 +1,65 @@
+// The geometric cutout and the image analysis on a 2048 × 2048 photograph-like
+// picture (the largest image the loader keeps). Each benchmark first runs the
+// literal one-pixel-at-a-time reference once, checks that the fast result is
+// byte-identical, and reports the reference's time and the speed-up.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "imaging/geometric_cutout.h"
+#include "synthetic_photo.h"
+
+namespace {
+
+constexpr int kSide = 2048;
+
+const std::vector<std::uint8_t>& photo() {
+    static const std::vector<std::uint8_t> pixels = hueloom::bench::syntheticPhoto(kSide, kSide);
+    return pixels;
+}
+
+template <typename F>
+double secondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `fast` in the benchmark loop after timing `literal` once; both must give equal results.
+template <typename Fast, typename Literal>
+void compareWithLiteral(benchmark::State& state, Fast&& fast, Literal&& literal) {
+    decltype(literal()) reference;
+    const double literalSeconds = secondsOf([&] { reference = literal(); });
+    if (!(fast() == reference)) {
+        state.SkipWithError("fast result differs from the literal reference");
+        return;
+    }
+    double fastSeconds = 0;
+    for (auto _ : state) {
+        fastSeconds += secondsOf([&] { benchmark::DoNotOptimize(fast()); });
+    }
+    const double perIteration = fastSeconds / static_cast<double>(state.iterations());
+    state.counters["literal_ms"] = literalSeconds * 1e3;
+    state.counters["fast_ms"] = perIteration * 1e3;
+    state.counters["speedup"] = literalSeconds / perIteration;
+}
+
+hueloom::imaging::GeometricCutoutMessage cutoutMessage() {
+    hueloom::imaging::GeometricCutoutMessage message;
+    message.data = photo();
+    message.width = kSide;
+    message.height = kSide;
+    return message;  // default settings: 8 colours, edge simplicity 2
+}
+
+void BM_GeometricCutout(benchmark::State& state) {
+    const auto message = cutoutMessage();
+    compareWithLiteral(
+        state, [&] { return hueloom::imaging::geometricCutoutFilter(message).bytes; },
+        [&] { return hueloom::imaging::geometricCutoutFilterLiteral(message).bytes; });
+}
+BENCHMARK(BM_GeometricCutout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

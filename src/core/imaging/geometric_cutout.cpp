@@ -1,0 +1,191 @@
+#include "imaging/geometric_cutout.h"
+
+#include <algorithm>
+
+#include "common/errors.h"
+#include "imaging/box_blur.h"
+#include "imaging/cutout_lab.h"
+#include "imaging/cutout_polygons.h"
+#include "imaging/cutout_reduction.h"
+#include "imaging/cutout_regions.h"
+#include "imaging/distinct_colours.h"
+#include "imaging/lab_kmeans.h"
+#include "imaging/literal_filters.h"
+#include "common/parallel.h"
+
+namespace hueloom::imaging {
+
+namespace {
+
+constexpr int kBlurRadius = 2;
+// Every fourth pixel in buffer order (every 16th byte) feeds the palette.
+constexpr std::size_t kSampleStride = 4;
+constexpr int kPaletteRounds = 10;
+constexpr std::int32_t kPolygonMinSize = 50;
+constexpr double kToleranceScale = 2.0;
+constexpr int kAlpha = 3;
+constexpr std::size_t kColoursPerThread = 2048;
+
+enum class Mode { Fast, Literal };
+
+void validate(const GeometricCutoutMessage& message) {
+    if (message.width < 0) throw InvalidArgumentError("width", message.width, "must not be negative");
+    if (message.height < 0) throw InvalidArgumentError("height", message.height, "must not be negative");
+    const auto expected = static_cast<std::size_t>(message.width) * static_cast<std::size_t>(message.height) * 4;
+    if (message.data.size() != expected) {
+        throw InvalidArgumentError("data", static_cast<double>(message.data.size()),
+                                   "must hold width × height RGBA pixels");
+    }
+    if (message.colors < 1) throw InvalidArgumentError("colors", message.colors, "must be at least 1");
+    if (message.edgeSimplicity < 0) {
+        throw InvalidArgumentError("edgeSimplicity", message.edgeSimplicity, "must not be negative");
+    }
+}
+
+struct Palette {
+    std::vector<CutoutLab> lab;
+    std::vector<Rgb8> rgb;
+};
+
+KMeansOptions paletteOptions(std::size_t k) {
+    return KMeansOptions{k, kPaletteRounds, SeedingRule::DistanceSquaredUntilK};
+}
+
+// The palette index of every pixel of the blurred image (−1 when transparent).
+std::vector<std::int32_t> labelPixels(const std::vector<std::uint8_t>& blurred, std::size_t k, Palette& palette,
+                                      Mode mode) {
+    const std::size_t pixels = blurred.size() / 4;
+    std::vector<std::int32_t> clusterOf(pixels, -1);
+    if (mode == Mode::Literal) {
+        std::vector<CutoutLab> samples;
+        for (std::size_t p = 0; p < pixels; p += kSampleStride) {
+            const std::uint8_t* px = blurred.data() + p * 4;
+            if (px[kAlpha] != 0) samples.push_back(rgbToLab(px[0], px[1], px[2]));
+        }
+        if (samples.empty()) return {};
+        palette.lab = kMeansLiteral(samples, paletteOptions(k)).centres;
+        for (std::size_t p = 0; p < pixels; ++p) {
+            const std::uint8_t* px = blurred.data() + p * 4;
+            if (px[kAlpha] == 0) continue;
+            const CutoutLab lab = rgbToLab(px[0], px[1], px[2]);
+            clusterOf[p] = static_cast<std::int32_t>(kmeans_detail::nearestCentreLiteral(lab, palette.lab));
+        }
+    } else {
+        // Everything below depends on the colour alone, so it runs once per
+        // distinct colour; the means still sum the samples in their order.
+        const DistinctColours distinct = findDistinctColours(blurred, kSampleStride);
+        if (distinct.sampledCount == 0) return {};
+        const CutoutLabConverter toLab;
+        std::vector<CutoutLab> labOf(distinct.colours.size());
+        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::uint32_t c = distinct.colours[i];
+                labOf[i] = toLab(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
+            }
+        });
+        std::vector<std::uint32_t> sampleOf;
+        sampleOf.reserve(pixels / kSampleStride + 1);
+        for (std::size_t p = 0; p < pixels; p += kSampleStride) {
+            if (distinct.indexOfPixel[p] != DistinctColours::kTransparent) sampleOf.push_back(distinct.indexOfPixel[p]);
+        }
+        const std::vector<CutoutLab> sampledColours(labOf.begin(),
+                                                    labOf.begin() + static_cast<std::ptrdiff_t>(distinct.sampledCount));
+        palette.lab = kMeansFast(sampledColours, sampleOf, paletteOptions(k)).centres;
+        std::vector<std::int32_t> clusterOfColour(labOf.size());
+        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                clusterOfColour[i] = static_cast<std::int32_t>(kmeans_detail::nearestCentre(labOf[i], palette.lab));
+            }
+        });
+        for (std::size_t p = 0; p < pixels; ++p) {
+            const std::uint32_t colour = distinct.indexOfPixel[p];
+            if (colour != DistinctColours::kTransparent) clusterOf[p] = clusterOfColour[colour];
+        }
+    }
+    for (const CutoutLab& centre : palette.lab) palette.rgb.push_back(labToRgb(centre));
+    return clusterOf;
+}
+
+std::vector<std::uint8_t> baseLayer(const RegionMap& regions, const Palette& palette,
+                                    const std::vector<std::uint8_t>& working, const std::vector<std::uint8_t>& blurred) {
+    std::vector<std::uint8_t> out(working.size());
+    for (std::size_t p = 0; p < regions.regionOf.size(); ++p) {
+        const std::int32_t region = regions.regionOf[p];
+        std::uint8_t* dst = out.data() + p * 4;
+        if (region == -1) {
+            std::copy_n(working.data() + p * 4, 4, dst);
+            continue;
+        }
+        const Rgb8& colour = palette.rgb[static_cast<std::size_t>(regions.regionCluster[region])];
+        dst[0] = colour[0];
+        dst[1] = colour[1];
+        dst[2] = colour[2];
+        dst[3] = blurred[p * 4 + kAlpha];
+    }
+    return out;
+}
+
+void paintPolygons(std::vector<std::uint8_t>& out, const RegionMap& regions, const Palette& palette,
+                   int edgeSimplicity) {
+    std::vector<std::int32_t> order;
+    for (std::size_t r = 0; r < regions.regionSize.size(); ++r) {
+        if (regions.regionSize[r] >= kPolygonMinSize) order.push_back(static_cast<std::int32_t>(r));
+    }
+    // Largest first; equal sizes keep their region order so the output is reproducible.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::int32_t a, std::int32_t b) { return regions.regionSize[a] > regions.regionSize[b]; });
+    const std::vector<std::int32_t> firstPixel = firstPixelOfRegions(regions);
+    const double epsilon = kToleranceScale * edgeSimplicity;
+    for (const std::int32_t region : order) {
+        const Polygon contour = traceContour(regions, region, firstPixel[region]);
+        if (contour.size() < 3) continue;
+        const Polygon polygon = douglasPeucker(contour, epsilon);
+        if (polygon.size() < 3) continue;
+        const Rgb8& colour = palette.rgb[static_cast<std::size_t>(regions.regionCluster[region])];
+        scanlineFill(out, regions.width, regions.height, polygon, colour[0], colour[1], colour[2]);
+    }
+}
+
+PixelBuffer run(const GeometricCutoutMessage& message, Mode mode) {
+    validate(message);
+    const ImageSize size = cutoutWorkingSize(message.width, message.height);
+    PixelBuffer result;
+    result.width = size.width;
+    result.height = size.height;
+    const bool reduce = size.width != message.width || size.height != message.height;
+    std::vector<std::uint8_t> working =
+        !reduce ? message.data
+        : mode == Mode::Literal ? reduceForCutoutLiteral(message.data, message.width, message.height, size)
+                                : reduceForCutout(message.data, message.width, message.height, size);
+    const std::vector<std::uint8_t> blurred = mode == Mode::Literal
+                                                  ? literal::boxBlurOpaque(working, size.width, size.height, kBlurRadius)
+                                                  : boxBlurOpaque(working, size.width, size.height, kBlurRadius);
+    Palette palette;
+    const std::vector<std::int32_t> clusterOf =
+        labelPixels(blurred, static_cast<std::size_t>(message.colors), palette, mode);
+    if (clusterOf.empty()) {
+        result.bytes = std::move(working);
+        return result;
+    }
+    RegionMap regions = findRegions(clusterOf, size.width, size.height);
+    if (mode == Mode::Literal) {
+        mergeSpecksLiteral(regions);
+    } else {
+        mergeSpecks(regions);
+    }
+    result.bytes = baseLayer(regions, palette, working, blurred);
+    paintPolygons(result.bytes, regions, palette, message.edgeSimplicity);
+    return result;
+}
+
+}  // namespace
+
+PixelBuffer geometricCutoutFilter(const GeometricCutoutMessage& message) {
+    return run(message, Mode::Fast);
+}
+
+PixelBuffer geometricCutoutFilterLiteral(const GeometricCutoutMessage& message) {
+    return run(message, Mode::Literal);
+}
+
+}  // namespace hueloom::imaging
