@@ -104,4 +104,9 @@ void printJson(const nlohmann::json& document) {
     std::cout.flush();
 }
 
+void printOrderedJson(const nlohmann::ordered_json& document) {
+    std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::strict) << '\n';
+    std::cout.flush();
+}
+
 }  // namespace hueloom::cli

@@ -54,5 +54,7 @@ std::vector<std::string> split(const std::string& text, char separator);
 
 // Writes the document to stdout (pretty, UTF-8) followed by a newline.
 void printJson(const nlohmann::json& document);
+// The same for a document whose keys keep the order they were written in.
+void printOrderedJson(const nlohmann::ordered_json& document);
 
 }  // namespace hueloom::cli

@@ -9,6 +9,9 @@ const std::vector<Command>& commands() {
         {"image", "a picture's loaded size, or the colour a pick reads", kImageUsage, runImage},
         {"filter", "run a filter on a picture and write a PNG", kFilterUsage, runFilter},
         {"mix", "predict the colour of a mixture of paints with the neural mixer", kMixUsage, runMix},
+        {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
+        {"generate", "the candidate mixtures of a palette", kGenerateUsage, runGenerate},
+        {"match", "recipes for a picked colour, as a pick in the application", kMatchUsage, runMatch},
     };
     return list;
 }

@@ -29,5 +29,13 @@ extern const char* const kFilterUsage;
 
 void runMix(const std::vector<std::string>& args);
 extern const char* const kMixUsage;
+void runIdentify(const std::vector<std::string>& args);
+extern const char* const kIdentifyUsage;
+
+void runGenerate(const std::vector<std::string>& args);
+extern const char* const kGenerateUsage;
+
+void runMatch(const std::vector<std::string>& args);
+extern const char* const kMatchUsage;
 
 }  // namespace hueloom::cli

@@ -1,0 +1,67 @@
+#include "cli_palette.h"
+
+#include <algorithm>
+
+#include "palette_mixer/generation_service.h"
+#include "palette_mixer/mix_generation.h"
+#include "palette_mixer/paint_catalog.h"
+#include "palette_mixer/palette.h"
+
+namespace hueloom::cli {
+
+namespace {
+
+constexpr int kDefaultSteps = 13;
+// Far above any real palette (15 paints with every option make 113,765), low
+// enough that a mistyped list of 100 codes is refused instead of filling memory.
+constexpr std::uint64_t kMaxMixtures = 2'000'000;
+
+std::vector<std::string> presetCodes(const std::string& id) {
+    for (const auto& preset : palette_mixer::palettePresets()) {
+        if (preset.id == id) return preset.codes;
+    }
+    throw CliError("unknown palette \"" + id + "\"");
+}
+
+}  // namespace
+
+std::vector<std::string> generationFlags() { return {"tertiary", "quaternary"}; }
+
+GenerationArguments readGenerationArguments(Arguments& arguments) {
+    GenerationArguments result;
+    const auto palette = arguments.option("palette");
+    const auto codes = arguments.option("codes");
+    if (palette.has_value() == codes.has_value()) throw CliError("give exactly one of --palette and --codes");
+    if (palette) {
+        result.codes = presetCodes(*palette);
+    } else {
+        result.codes = split(*codes, ',');
+    }
+    const auto& catalogue = palette_mixer::PaintCatalog::loadEmbedded();
+    for (const auto& code : result.codes) {
+        const auto* paint = palette_mixer::PaintCatalog::findByCode(catalogue, code);
+        if (!paint) throw CliError("unknown paint code \"" + code + "\"");
+        result.paints.push_back(*paint);
+    }
+
+    if (const auto steps = arguments.option("steps")) {
+        const auto value = parseInteger(*steps);
+        if (!value || *value < 1 || *value > 1000) throw CliError("--steps must be an integer from 1 to 1000");
+        result.steps = static_cast<int>(*value);
+    } else {
+        result.steps = kDefaultSteps;
+    }
+    result.tertiary = arguments.flag("tertiary");
+    result.quaternary = arguments.flag("quaternary");
+
+    const int clamped = std::clamp(result.steps, palette_mixer::GenerationService::kMinSteps,
+                                   palette_mixer::GenerationService::kMaxSteps);
+    const auto count = palette_mixer::mixtureCount(result.paints.size(), clamped, result.quaternary, result.tertiary);
+    if (count > kMaxMixtures) {
+        throw CliError("that palette would make " + std::to_string(count) + " mixtures; at most " +
+                       std::to_string(kMaxMixtures) + " are allowed");
+    }
+    return result;
+}
+
+}  // namespace hueloom::cli

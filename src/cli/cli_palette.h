@@ -1,0 +1,28 @@
+#pragma once
+// The palette a generate or match command works on: --palette ID (a preset)
+// or --codes C1,C2,… resolved in the catalogue, plus the generation settings.
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+#include "palette_mixer/paint_color.h"
+
+namespace hueloom::cli {
+
+struct GenerationArguments {
+    std::vector<std::string> codes;  // as given or as the preset lists them
+    std::vector<palette_mixer::PaintColor> paints;
+    int steps = 13;  // as given; the generation clamps it
+    bool tertiary = false;
+    bool quaternary = false;
+};
+
+// Reads --palette / --codes, --steps, --tertiary and --quaternary. CliError
+// (bad input) for an unknown preset or code, a bad step count, or a palette
+// whose generation would be unreasonably large.
+GenerationArguments readGenerationArguments(Arguments& arguments);
+
+// Flags the generation commands accept (for Arguments' constructor).
+std::vector<std::string> generationFlags();
+
+}  // namespace hueloom::cli

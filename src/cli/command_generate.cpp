@@ -1,0 +1,39 @@
+#include <nlohmann/json.hpp>
+
+#include "cli_palette.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "palette_mixer/generated_palette_data.h"
+#include "palette_mixer/generation_service.h"
+
+namespace hueloom::cli {
+
+const char* const kGenerateUsage =
+    "usage: hueloom-cli generate (--palette ID | --codes C1,C2,...) [--steps N] [--tertiary] [--quaternary]\n"
+    "\n"
+    "Generates the candidate mixtures of a palette with the neural mixer, as the\n"
+    "application does: every paint alone, every pair along a gradient of N steps\n"
+    "(default 13, used within 3..13), and with --tertiary / --quaternary every\n"
+    "triple / quadruple along its proportion gradients. Prints the cache signature\n"
+    "and the mixtures in generation order.\n";
+
+void runGenerate(const std::vector<std::string>& args) {
+    Arguments arguments(args, generationFlags());
+    const auto request = readGenerationArguments(arguments);
+    arguments.requireAllConsumed();
+    if (!arguments.positionals().empty()) throw CliError("unexpected argument \"" + arguments.positionals()[0] + "\"");
+
+    palette_mixer::GenerationService service;
+    auto result = service.generate(request.quaternary, request.tertiary, request.paints, request.steps);
+    if (!result) throw CliError("the generation was superseded", kExitFailure);
+
+    nlohmann::ordered_json mixes = nlohmann::ordered_json::array();
+    for (const auto& mix : result->mixes) mixes.push_back(mix.toJson());
+    nlohmann::ordered_json document;
+    document["signature"] = palette_mixer::GeneratedPaletteData::createSignature(request.codes, request.steps,
+                                                                                 request.quaternary, request.tertiary);
+    document["mixes"] = std::move(mixes);
+    printOrderedJson(document);
+}
+
+}  // namespace hueloom::cli

@@ -1,0 +1,79 @@
+#include <nlohmann/json.hpp>
+
+#include "cli_palette.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "palette_mixer/generation_service.h"
+#include "palette_mixer/recipe_pick.h"
+
+namespace hueloom::cli {
+
+const char* const kMatchUsage =
+    "usage: hueloom-cli match (--palette ID | --codes C1,C2,...) --color #RRGGBB\n"
+    "                         [--flesh] [--landscape] [--steps N] [--tertiary] [--quaternary]\n"
+    "\n"
+    "Finds recipes for a picked colour the way a pick in the application does:\n"
+    "generates the palette's mixtures, ranks them all (12 arranged by hue), then\n"
+    "refines those within 3 x the first distance + 0.01 (at most 9, near-duplicates\n"
+    "dropped). --flesh and --landscape turn on the focus rules (not both).\n"
+    "Prints the target L*a*b*, the recipes in hue order and the index of the best.\n";
+
+namespace {
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+palette_mixer::RgbColor parseColor(const std::string& text) {
+    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), isHexDigit)) {
+        throw CliError("--color must be #RRGGBB or RRGGBB, got \"" + text + "\"");
+    }
+    return palette_mixer::RgbColor::fromHex(digits);
+}
+
+nlohmann::ordered_json matchJson(const palette_mixer::ColorMatch& match) {
+    nlohmann::ordered_json parts = nlohmann::ordered_json::object();
+    for (const auto& [code, percent] : match.mixedColor.mix) parts[code] = percent;
+    nlohmann::ordered_json json;
+    json["hex"] = match.mixedColor.hex;
+    json["name"] = match.mixedColor.name;
+    json["category"] = match.mixedColor.category;
+    json["mix"] = std::move(parts);
+    json["distance"] = match.distance;
+    json["score"] = match.score;
+    return json;
+}
+
+}  // namespace
+
+void runMatch(const std::vector<std::string>& args) {
+    auto flags = generationFlags();
+    flags.insert(flags.end(), {"flesh", "landscape"});
+    Arguments arguments(args, flags);
+    const auto request = readGenerationArguments(arguments);
+    const auto color = parseColor(arguments.requiredOption("color"));
+    const bool flesh = arguments.flag("flesh");
+    const bool landscape = arguments.flag("landscape");
+    arguments.requireAllConsumed();
+    if (!arguments.positionals().empty()) throw CliError("unexpected argument \"" + arguments.positionals()[0] + "\"");
+    // The application switches one focus off when the other goes on.
+    if (flesh && landscape) throw CliError("--flesh and --landscape cannot be used together");
+
+    palette_mixer::GenerationService service;
+    auto result = service.generate(request.quaternary, request.tertiary, request.paints, request.steps);
+    if (!result) throw CliError("the generation was superseded", kExitFailure);
+
+    const auto target = palette_mixer::pickedColorTarget(color);
+    const palette_mixer::PreparedMixes prepared(
+        std::make_shared<const std::vector<palette_mixer::MixedColor>>(std::move(result->mixes)), request.paints);
+    const auto pick = palette_mixer::pickRecipes(target, prepared, flesh, landscape);
+
+    nlohmann::ordered_json matches = nlohmann::ordered_json::array();
+    for (const auto& match : pick.matches) matches.push_back(matchJson(match));
+    nlohmann::ordered_json document;
+    document["target"] = nlohmann::ordered_json{{"L", target.L}, {"a", target.a}, {"b", target.b}};
+    document["matches"] = std::move(matches);
+    document["selected"] = pick.selectedIndex;
+    printOrderedJson(document);
+}
+
+}  // namespace hueloom::cli

@@ -1,0 +1,15 @@
+#pragma once
+// Replacing a file so that a crash, a full disk or a failed write never leaves
+// it truncated: the new content goes to a temporary file in the same folder,
+// is flushed to the disk, and only then renamed over the old one.
+#include <filesystem>
+#include <string_view>
+
+namespace hueloom {
+
+// Writes `content` to `path` atomically. Throws std::system_error (naming the
+// path) on any failure; the previous file, if any, is then left as it was and
+// no temporary file remains.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace hueloom

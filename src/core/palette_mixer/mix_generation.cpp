@@ -1,0 +1,445 @@
+#include "palette_mixer/mix_generation.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "common/errors.h"
+#include "common/parallel.h"
+#include "common/rounding.h"
+#include "palette_mixer/conversions.h"
+
+namespace hueloom::palette_mixer {
+
+namespace {
+
+constexpr const char* kBaseCategory = "Base";
+constexpr int kWholePercent = 100;
+// A pair's second paint runs from 1 % to 99 %.
+constexpr double kPairFirstShare = 1;
+constexpr double kPairShareSpan = 98;
+constexpr double kChannelMax = 255.0;
+constexpr std::size_t kMaxGradientPaints = 4;
+
+// The proportion gradients of triples and quadruples, in generation order.
+// `lead` names the paint a gradient is labelled after; −1 for the even ones.
+struct GradientShape {
+    int lead;
+    std::array<ShareRange, kMaxGradientPaints> ranges;
+};
+constexpr std::array<GradientShape, 4> kTripleShapes = {{
+    {0, {{{80, 20}, {15, 45}, {5, 35}}}},
+    {1, {{{15, 40}, {80, 20}, {5, 40}}}},
+    {2, {{{10, 35}, {10, 35}, {80, 30}}}},
+    {-1, {{{50, 20}, {30, 45}, {20, 35}}}},
+}};
+constexpr std::array<GradientShape, 5> kQuadrupleShapes = {{
+    {0, {{{70, 25}, {15, 30}, {10, 25}, {5, 20}}}},
+    {1, {{{15, 25}, {70, 25}, {10, 30}, {5, 20}}}},
+    {2, {{{10, 25}, {15, 25}, {70, 30}, {5, 20}}}},
+    {3, {{{10, 25}, {10, 25}, {10, 25}, {70, 25}}}},
+    {-1, {{{40, 20}, {30, 25}, {20, 30}, {10, 25}}}},
+}};
+
+std::string firstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+// Sets a part, keeping the position of a code already present (a palette
+// that lists one paint twice gives one entry, as a map would).
+void setPart(RecipeParts& mix, const std::string& code, int percent) {
+    for (auto& [existing, value] : mix) {
+        if (existing == code) {
+            value = percent;
+            return;
+        }
+    }
+    mix.emplace_back(code, percent);
+}
+
+std::string tripleLabel(const GradientShape& shape, const std::array<std::string, 3>& words) {
+    if (shape.lead >= 0) return words[static_cast<std::size_t>(shape.lead)] + " dominant";
+    return words[0] + "/" + words[1] + "/" + words[2] + " blend";
+}
+
+std::string quadrupleLabel(const GradientShape& shape, const std::array<std::string, 4>& words) {
+    if (shape.lead >= 0) return "4-way " + words[static_cast<std::size_t>(shape.lead)] + " lead";
+    return "4-way balanced";
+}
+
+// One pair mixture: B's share x in percent and the two rounded parts.
+struct PairStep {
+    double x;
+    int partA;
+    int partB;
+};
+
+PairStep pairStep(int k, int steps) {
+    const double x = static_cast<double>(k) / static_cast<double>(steps - 1) * kPairShareSpan + kPairFirstShare;
+    return {x, static_cast<int>(roundHalfAwayFromZero(kWholePercent - x)),
+            static_cast<int>(roundHalfAwayFromZero(x))};
+}
+
+std::string pairName(const PairStep& step, const std::string& wordA, const std::string& wordB) {
+    return std::to_string(step.partA) + "% " + wordA + " + " + std::to_string(step.partB) + "% " + wordB;
+}
+
+std::string pairCategory(const std::string& wordA, const std::string& wordB) { return wordA + " to " + wordB; }
+
+// One gradient mixture: the unrounded shares the mixer is given and the
+// integer percents the recipe shows.
+struct GradientStep {
+    std::array<double, kMaxGradientPaints> raw{};
+    std::array<int, kMaxGradientPaints> percent{};
+};
+
+GradientStep gradientStep(std::span<const ShareRange> ranges, int steps, int i) {
+    const std::size_t m = ranges.size();
+    const double cap = kWholePercent - static_cast<double>(m - 1);
+    const double t = static_cast<double>(i) / static_cast<double>(steps - 1);
+    GradientStep step;
+    double total = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        double raw = ranges[j].start + (ranges[j].end - ranges[j].start) * t;
+        if (raw < 1) raw = 1;
+        if (raw > cap) raw = cap;
+        step.raw[j] = raw;
+        total += raw;
+    }
+    int sum = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        step.percent[j] = static_cast<int>(roundHalfAwayFromZero(step.raw[j] / total * kWholePercent));
+        sum += step.percent[j];
+    }
+    // Rounding can leave the parts one off 100; the first paint takes it up.
+    if (sum != kWholePercent) step.percent[0] += kWholePercent - sum;
+    return step;
+}
+
+RecipeParts gradientParts(std::span<const PaintColor> paints, const GradientStep& step) {
+    RecipeParts mix;
+    for (std::size_t j = 0; j < paints.size(); ++j) {
+        if (step.percent[j] > 0) setPart(mix, paints[j].code, step.percent[j]);
+    }
+    return mix;
+}
+
+void requireSteps(int steps) {
+    if (steps < 2) throw InvalidArgumentError("steps", steps, "a gradient needs at least 2 steps");
+}
+
+void requireMixer(const PaintMixer* mixer, std::size_t paintCount) {
+    if (paintCount >= 2 && mixer == nullptr) {
+        throw InvalidArgumentError("mixer", 0, "mixing two or more paints needs a loaded paint mixer");
+    }
+}
+
+MixedColor baseEntry(const PaintColor& paint) {
+    MixedColor entry;
+    entry.hex = paint.hex;
+    entry.lab = paint.lab;
+    entry.name = paint.name;
+    entry.category = kBaseCategory;
+    entry.mix = {{paint.code, kWholePercent}};
+    return entry;
+}
+
+PaintRgb paintRgb(const PaintColor& paint) {
+    const RgbColor rgb = RgbColor::fromHex(paint.hex);
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+// Below this many mixtures a thread is not worth starting.
+constexpr std::size_t kMinimumMixturesPerThread = 1024;
+
+// A mixture of the batched run before its prediction: which palette paints,
+// the weights the mixer is given, the recipe's parts and how it is named.
+struct PlannedMix {
+    std::array<std::uint16_t, kMaxGradientPaints> paint{};
+    std::array<double, kMaxGradientPaints> weight{};
+    std::array<int, kMaxGradientPaints> percent{};
+    std::uint8_t count = 0;
+    bool isPair = false;
+    std::uint32_t label = 0;  // the pair's category or the gradient's label
+    std::uint16_t step = 0;
+};
+
+class BatchPlan {
+public:
+    explicit BatchPlan(std::span<const PaintColor> paints) : paints_(paints) {
+        words_.reserve(paints.size());
+        for (const auto& paint : paints) words_.push_back(firstWord(paint.name));
+    }
+
+    void addPairs(int steps) {
+        const std::size_t n = paints_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const auto label = addLabel(pairCategory(words_[i], words_[j]));
+                for (int k = 0; k < steps; ++k) {
+                    const PairStep s = pairStep(k, steps);
+                    PlannedMix mix;
+                    mix.count = 2;
+                    mix.isPair = true;
+                    mix.paint = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j)};
+                    mix.weight = {(kWholePercent - s.x) / kWholePercent, s.x / kWholePercent};
+                    mix.percent = {s.partA, s.partB};
+                    mix.label = label;
+                    mix.step = static_cast<std::uint16_t>(k);
+                    planned_.push_back(mix);
+                }
+            }
+        }
+    }
+
+    void addTriples(int steps) {
+        const std::size_t n = paints_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                for (std::size_t k = j + 1; k < n; ++k) {
+                    const std::array<std::string, 3> words = {words_[i], words_[j], words_[k]};
+                    for (const auto& shape : kTripleShapes) {
+                        addGradient({i, j, k}, 3, shape, addLabel(tripleLabel(shape, words)), steps);
+                    }
+                }
+    }
+
+    void addQuadruples(int steps) {
+        const std::size_t n = paints_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                for (std::size_t k = j + 1; k < n; ++k)
+                    for (std::size_t l = k + 1; l < n; ++l) {
+                        const std::array<std::string, 4> words = {words_[i], words_[j], words_[k], words_[l]};
+                        for (const auto& shape : kQuadrupleShapes) {
+                            addGradient({i, j, k, l}, 4, shape, addLabel(quadrupleLabel(shape, words)), steps);
+                        }
+                    }
+    }
+
+    // The mixer's input for every planned mixture, built as `mix` builds it,
+    // with each palette paint's OkLab worked out once.
+    std::vector<PaintMixer::Input> inputs() const {
+        std::vector<std::array<float, 3>> okLab;
+        okLab.reserve(paints_.size());
+        for (const auto& paint : paints_) {
+            const PaintRgb rgb = paintRgb(paint);
+            const auto lab = PaintMixer::srgbToOklab(rgb[0] / kChannelMax, rgb[1] / kChannelMax, rgb[2] / kChannelMax);
+            okLab.push_back({static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2])});
+        }
+        std::vector<PaintMixer::Input> inputs(planned_.size());
+        parallelFor(planned_.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end; ++p) {
+                const PlannedMix& mix = planned_[p];
+                PaintMixer::Input& input = inputs[p];
+                input.fill(0);
+                double total = 0;
+                for (std::size_t s = 0; s < mix.count; ++s) total += mix.weight[s];
+                for (std::size_t s = 0; s < mix.count; ++s) {
+                    const auto& lab = okLab[mix.paint[s]];
+                    input[3 * s] = lab[0];
+                    input[3 * s + 1] = lab[1];
+                    input[3 * s + 2] = lab[2];
+                    input[PaintMixer::kFractionOffset + s] = static_cast<float>(mix.weight[s] / total);
+                }
+            }
+        });
+        return inputs;
+    }
+
+    // The planned mixture p as a recipe with the predicted colour.
+    MixedColor entry(std::size_t p, const PaintMixer::Output& predicted) const {
+        const PlannedMix& mix = planned_[p];
+        const PaintRgb rgb = PaintMixer::toRgb8(predicted);
+        const RgbColor color{rgb[0], rgb[1], rgb[2]};
+        MixedColor entry;
+        entry.hex = color.toHex();
+        entry.lab = rgbToLab(color);
+        entry.category = labels_[mix.label];
+        if (mix.isPair) {
+            entry.name = pairName({0, mix.percent[0], mix.percent[1]}, words_[mix.paint[0]], words_[mix.paint[1]]);
+            setPart(entry.mix, paints_[mix.paint[0]].code, mix.percent[0]);
+            setPart(entry.mix, paints_[mix.paint[1]].code, mix.percent[1]);
+        } else {
+            entry.name = labels_[mix.label] + " " + std::to_string(mix.step + 1);
+            for (std::size_t s = 0; s < mix.count; ++s) {
+                if (mix.percent[s] > 0) setPart(entry.mix, paints_[mix.paint[s]].code, mix.percent[s]);
+            }
+        }
+        return entry;
+    }
+
+    std::size_t size() const { return planned_.size(); }
+    void reserve(std::size_t count) { planned_.reserve(count); }
+
+private:
+    std::uint32_t addLabel(std::string label) {
+        labels_.push_back(std::move(label));
+        return static_cast<std::uint32_t>(labels_.size() - 1);
+    }
+
+    void addGradient(std::array<std::size_t, kMaxGradientPaints> members, std::size_t m, const GradientShape& shape,
+                     std::uint32_t label, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            const GradientStep s = gradientStep(std::span(shape.ranges.data(), m), steps, i);
+            PlannedMix mix;
+            mix.count = static_cast<std::uint8_t>(m);
+            for (std::size_t j = 0; j < m; ++j) mix.paint[j] = static_cast<std::uint16_t>(members[j]);
+            mix.weight = s.raw;
+            mix.percent = s.percent;
+            mix.label = label;
+            mix.step = static_cast<std::uint16_t>(i);
+            planned_.push_back(mix);
+        }
+    }
+
+    std::span<const PaintColor> paints_;
+    std::vector<std::string> words_;
+    std::vector<std::string> labels_;
+    std::vector<PlannedMix> planned_;
+};
+
+std::uint64_t choose(std::uint64_t n, std::uint64_t k) {
+    if (k > n) return 0;
+    std::uint64_t result = 1;
+    for (std::uint64_t i = 1; i <= k; ++i) result = result * (n - k + i) / i;
+    return result;
+}
+
+constexpr std::size_t kTripleSize = 3;
+constexpr std::size_t kQuadrupleSize = 4;
+
+}  // namespace
+
+MixedColor mixColorsNeural(std::span<const PaintColor> paints, std::span<const double> weights,
+                           const PaintMixer& mixer) {
+    std::vector<PaintRgb> colors;
+    colors.reserve(paints.size());
+    for (const auto& paint : paints) colors.push_back(paintRgb(paint));
+    const PaintRgb rgb = mixer.mix(colors, weights);
+    const RgbColor color{rgb[0], rgb[1], rgb[2]};
+    MixedColor result;
+    result.hex = color.toHex();
+    result.lab = rgbToLab(color);
+    return result;
+}
+
+std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, std::span<const ShareRange> ranges,
+                                          int steps, const std::string& label, const PaintMixer* mixer) {
+    requireSteps(steps);
+    if (mixer == nullptr) throw InvalidArgumentError("mixer", 0, "a gradient needs a loaded paint mixer");
+    if (ranges.size() != paints.size() || paints.size() > kMaxGradientPaints || paints.empty()) {
+        throw InvalidArgumentError("ranges", static_cast<double>(ranges.size()),
+                                   "needs one range per paint, for one to four paints");
+    }
+    std::vector<MixedColor> gradient;
+    gradient.reserve(static_cast<std::size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        const GradientStep step = gradientStep(ranges, steps, i);
+        // The mixer gets the unrounded shares, not the percents shown.
+        MixedColor entry = mixColorsNeural(paints, std::span(step.raw.data(), paints.size()), *mixer);
+        entry.mix = gradientParts(paints, step);
+        entry.name = label + " " + std::to_string(i + 1);
+        entry.category = label;
+        gradient.push_back(std::move(entry));
+    }
+    return gradient;
+}
+
+std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, bool includeQuaternary,
+                                                bool includeTertiary, const PaintMixer* mixer, int steps) {
+    const std::size_t n = paints.size();
+    std::vector<MixedColor> result;
+    if (n == 0) return result;
+    for (const auto& paint : paints) result.push_back(baseEntry(paint));
+    if (n == 1) return result;
+    requireSteps(steps);
+    requireMixer(mixer, n);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const PaintColor pair[] = {paints[i], paints[j]};
+            const std::string wordA = firstWord(paints[i].name), wordB = firstWord(paints[j].name);
+            for (int k = 0; k < steps; ++k) {
+                const PairStep step = pairStep(k, steps);
+                const double weights[] = {(kWholePercent - step.x) / kWholePercent, step.x / kWholePercent};
+                MixedColor entry = mixColorsNeural(pair, weights, *mixer);
+                entry.name = pairName(step, wordA, wordB);
+                entry.category = pairCategory(wordA, wordB);
+                setPart(entry.mix, paints[i].code, step.partA);
+                setPart(entry.mix, paints[j].code, step.partB);
+                result.push_back(std::move(entry));
+            }
+        }
+    }
+    auto appendGradients = [&](std::span<const PaintColor> members, const auto& shapes, auto labelOf) {
+        for (const auto& shape : shapes) {
+            const auto gradient = _generateGradient(members, std::span(shape.ranges.data(), members.size()), steps,
+                                                    labelOf(shape), mixer);
+            result.insert(result.end(), gradient.begin(), gradient.end());
+        }
+    };
+    if (includeTertiary && n >= kTripleSize) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                for (std::size_t k = j + 1; k < n; ++k) {
+                    const PaintColor members[] = {paints[i], paints[j], paints[k]};
+                    const std::array<std::string, 3> words = {firstWord(paints[i].name), firstWord(paints[j].name),
+                                                              firstWord(paints[k].name)};
+                    appendGradients(members, kTripleShapes, [&](const GradientShape& s) { return tripleLabel(s, words); });
+                }
+    }
+    if (includeQuaternary && n >= kQuadrupleSize) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                for (std::size_t k = j + 1; k < n; ++k)
+                    for (std::size_t l = k + 1; l < n; ++l) {
+                        const PaintColor members[] = {paints[i], paints[j], paints[k], paints[l]};
+                        const std::array<std::string, 4> words = {firstWord(paints[i].name), firstWord(paints[j].name),
+                                                                  firstWord(paints[k].name), firstWord(paints[l].name)};
+                        appendGradients(members, kQuadrupleShapes,
+                                        [&](const GradientShape& s) { return quadrupleLabel(s, words); });
+                    }
+    }
+    return result;
+}
+
+std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool includeQuaternary,
+                                        bool includeTertiary, const PaintMixer* mixer, int steps) {
+    const std::size_t n = paints.size();
+    std::vector<MixedColor> result;
+    if (n == 0) return result;
+    if (n == 1) return {baseEntry(paints[0])};
+    requireSteps(steps);
+    requireMixer(mixer, n);
+    if (n > std::numeric_limits<std::uint16_t>::max() || steps > std::numeric_limits<std::uint16_t>::max()) {
+        throw InvalidArgumentError("paints", static_cast<double>(n), "too many paints or steps for one generation");
+    }
+
+    BatchPlan plan(paints);
+    plan.reserve(mixtureCount(n, steps, includeQuaternary, includeTertiary) - n);
+    plan.addPairs(steps);
+    if (includeTertiary && n >= kTripleSize) plan.addTriples(steps);
+    if (includeQuaternary && n >= kQuadrupleSize) plan.addQuadruples(steps);
+
+    const auto inputs = plan.inputs();
+    std::vector<PaintMixer::Output> outputs(inputs.size());
+    mixer->forwardBatch(inputs, outputs);
+
+    result.resize(n + plan.size());
+    for (std::size_t i = 0; i < n; ++i) result[i] = baseEntry(paints[i]);
+    parallelFor(plan.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) result[n + p] = plan.entry(p, outputs[p]);
+    });
+    return result;
+}
+
+std::uint64_t mixtureCount(std::size_t paintCount, int steps, bool includeQuaternary, bool includeTertiary) {
+    const std::uint64_t n = paintCount;
+    if (n <= 1) return n;
+    const auto s = static_cast<std::uint64_t>(std::max(steps, 0));
+    std::uint64_t count = n + choose(n, 2) * s;
+    if (includeTertiary) count += choose(n, kTripleSize) * std::size(kTripleShapes) * s;
+    if (includeQuaternary) count += choose(n, kQuadrupleSize) * std::size(kQuadrupleShapes) * s;
+    return count;
+}
+
+}  // namespace hueloom::palette_mixer

@@ -1,0 +1,51 @@
+#pragma once
+// The candidate mixtures of a palette: every paint alone, every pair along a
+// two-paint gradient, and optionally every triple and quadruple along fixed
+// proportion gradients, each with the colour the neural mixer predicts.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "palette_mixer/mixed_color.h"
+#include "palette_mixer/neural/paint_mixer.h"
+#include "palette_mixer/paint_color.h"
+
+namespace hueloom::palette_mixer {
+
+// A paint's share along a gradient, in percent, from its first step to its last.
+struct ShareRange {
+    double start;
+    double end;
+};
+
+// The predicted colour of `paints` mixed in proportion to `weights` (any
+// scale): hex and lab set, name, category and mix empty. FormatError for a
+// paint whose hex is not "#" plus six hexadecimal digits.
+MixedColor mixColorsNeural(std::span<const PaintColor> paints, std::span<const double> weights,
+                           const PaintMixer& mixer);
+
+// One gradient of `steps` mixtures of all `paints` (one range per paint),
+// named label + " 1" … label + " <steps>"; each mixture predicted on its own.
+std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, std::span<const ShareRange> ranges,
+                                          int steps, const std::string& label, const PaintMixer* mixer);
+
+// All candidate mixtures of `paints` (palette order): base entries, pairs,
+// then triples and quadruples when asked for. `steps` ≥ 2 is the number of
+// mixtures per gradient (InvalidArgumentError otherwise); `mixer` may be null
+// only for fewer than two paints (InvalidArgumentError otherwise).
+//
+// All predictions of the run go through the mixer's batched path at once,
+// spread over the cores; the result equals generatePaletteOneByOne exactly.
+std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool includeQuaternary,
+                                        bool includeTertiary, const PaintMixer* mixer, int steps);
+
+// The same list built the plain way, one mixColorsNeural call per mixture:
+// the reference the batched generation is held to.
+std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, bool includeQuaternary,
+                                                bool includeTertiary, const PaintMixer* mixer, int steps);
+
+// How many mixtures generatePalette returns.
+std::uint64_t mixtureCount(std::size_t paintCount, int steps, bool includeQuaternary, bool includeTertiary);
+
+}  // namespace hueloom::palette_mixer

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "cli_runner.h"
+#include "common/assets.h"
+#include "palette_mixer/generation_service.h"
+#include "palette_mixer/neural/paint_mixer.h"
+#include "palette_mixer/paint_catalog.h"
+#include "palette_mixer/recipe_pick.h"
+
+namespace pm = hueloom::palette_mixer;
+
+namespace {
+
+bool weightsShipped() { return hueloom::assets::find(pm::PaintMixer::kWeightsAssetPath).has_value(); }
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const auto& arg : args) text += arg + " ";
+    return text;
+}
+
+}  // namespace
+
+TEST(CliGenerateMatch, BadInputIsRefusedBeforeAnyWork) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"generate"},
+        {"generate", "--codes", "101,119", "--palette", "zorn"},
+        {"generate", "--codes", "101,999"},
+        {"generate", "--codes", ""},
+        {"generate", "--palette", "no-such-palette"},
+        {"generate", "--codes", "101,119", "--steps", "three"},
+        {"generate", "--codes", "101,119", "--steps", "0"},
+        {"generate", "--codes", "101,119", "--bogus"},
+        // Every paint of the catalogue with quadruples: far too many mixtures.
+        {"generate", "--quaternary", "--codes",
+         "401,110,605,248,109,402,236,249,501,235,403,404,202,203,204,246,222,502,245,234,301,230,205,406,503,701,"
+         "319,504,311,310,505,321,247,207,601"},
+        {"match", "--codes", "101,119", "--color", "#12345"},
+        {"match", "--codes", "101,119", "--color", "#GG0000"},
+        {"match", "--codes", "101,119", "--color", "#1234567"},
+        {"match", "--codes", "101,119"},
+        {"match", "--codes", "101,119", "--color", "#C89B7B", "--flesh", "--landscape"},
+    };
+    for (const auto& args : cases) {
+        const auto result = runCli(args);
+        EXPECT_EQ(result.exitCode, 2) << joined(args) << result.err;
+        EXPECT_TRUE(result.out.empty()) << joined(args);
+        EXPECT_EQ(result.err.rfind("hueloom-cli: ", 0), 0u) << joined(args);
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << joined(args);
+    }
+    const auto unknown = runCli({"generate", "--codes", "101,999"});
+    EXPECT_NE(unknown.err.find("unknown paint code \"999\""), std::string::npos) << unknown.err;
+}
+
+TEST(CliGenerateMatch, GenerateWithoutWeightsFailsCleanly) {
+    if (weightsShipped()) GTEST_SKIP() << "the weights are shipped";
+    const auto result = runCli({"generate", "--codes", "101,119"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_NE(result.err.find("assets/paint_mixer_weights.bin"), std::string::npos) << result.err;
+}
+
+TEST(CliGenerateMatch, GeneratePrintsTheStoredForm) {
+    if (!weightsShipped()) GTEST_SKIP() << "needs the shipped weights";
+    const auto result = runCli({"generate", "--codes", "119,101", "--steps", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto doc = nlohmann::ordered_json::parse(result.out);
+    // Steps as given in the signature; 3 steps generated.
+    EXPECT_EQ(doc["signature"], "v3_101,119_s1_tfalse_qfalse");
+    ASSERT_EQ(doc["mixes"].size(), 2u + 3);
+    const auto& pair = doc["mixes"][2];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : pair.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"hex", "lab", "name", "category", "mix"}));
+    EXPECT_EQ(pair["name"], "99% Yellow + 1% Titanium");
+    EXPECT_EQ(pair["mix"].dump(), R"({"119":99,"101":1})");
+}
+
+TEST(CliGenerateMatch, MatchRunsTheApplicationsPick) {
+    if (!weightsShipped()) GTEST_SKIP() << "needs the shipped weights";
+    const auto result = runCli({"match", "--palette", "zorn", "--color", "#C89B7B", "--flesh"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto doc = nlohmann::ordered_json::parse(result.out);
+
+    // The same pick made in this process.
+    const auto& catalogue = pm::PaintCatalog::loadEmbedded();
+    std::vector<pm::PaintColor> paints;
+    for (const char* code : {"101", "119", "504", "129"}) paints.push_back(*pm::PaintCatalog::findByCode(catalogue, code));
+    pm::GenerationService service;
+    auto generated = service.generate(false, false, paints, 13);
+    ASSERT_TRUE(generated.has_value());
+    const pm::PreparedMixes prepared(std::make_shared<const std::vector<pm::MixedColor>>(generated->mixes), paints);
+    const auto target = pm::pickedColorTarget(pm::RgbColor::fromHex("#C89B7B"));
+    const auto pick = pm::pickRecipes(target, prepared, true, false);
+
+    EXPECT_EQ(doc["target"]["L"].get<double>(), target.L);
+    ASSERT_EQ(doc["matches"].size(), pick.matches.size());
+    ASSERT_FALSE(pick.matches.empty());
+    for (std::size_t i = 0; i < pick.matches.size(); ++i) {
+        const auto& match = doc["matches"][i];
+        EXPECT_EQ(match["name"], pick.matches[i].mixedColor.name) << i;
+        EXPECT_EQ(match["hex"], pick.matches[i].mixedColor.hex) << i;
+        EXPECT_EQ(match["score"].get<double>(), pick.matches[i].score) << i;
+        EXPECT_EQ(match["distance"].get<double>(), pick.matches[i].distance) << i;
+    }
+    EXPECT_EQ(doc["selected"], pick.selectedIndex);
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "palette_mixer/conversions.h"
+#include "palette_mixer/mix_generation.h"
+#include "support/random_mixer_weights.h"
+
+namespace pm = hueloom::palette_mixer;
+
+namespace {
+
+pm::PaintColor paint(const std::string& code, const std::string& name, const std::string& hex) {
+    pm::PaintColor p;
+    p.code = code;
+    p.name = name;
+    p.hex = hex;
+    p.lab = pm::rgbToLab(pm::RgbColor::fromHex(hex));
+    p.tinting = "moderate";
+    p.category = "other";
+    return p;
+}
+
+// Twelve paints with distinct first words where it matters, and one shared.
+const std::vector<pm::PaintColor>& paints() {
+    static const std::vector<pm::PaintColor> list = {
+        paint("101", "Titanium White No.1 (Safflower Oil)", "#f4f2ea"),
+        paint("119", "Yellow Ochre", "#C8962E"),
+        paint("504", "Cadmium Red", "#B8272C"),
+        paint("129", "Ivory Black", "#231F20"),
+        paint("113", "Ultramarine Blue", "#283C8C"),
+        paint("402", "Cadmium Yellow", "#F2B600"),
+        paint("511", "Viridian", "#1E6E5A"),
+        paint("125", "Burnt Sienna", "#8A3F22"),
+        paint("302", "Alizarin Crimson", "#7A1E2E"),
+        paint("121", "Raw Umber", "#5A4632"),
+        paint("603", "Cerulean Blue", "#2A7AB0"),
+        paint("243", "Lavender", "#B4A0D2"),
+    };
+    return list;
+}
+
+const pm::PaintMixer& mixer() {
+    static const pm::PaintMixer loaded = [] {
+        pm::PaintMixer m;
+        m.loadFromBytes(hueloom::test::toBytes(hueloom::test::randomMixerFloats(7)));
+        return m;
+    }();
+    return loaded;
+}
+
+std::span<const pm::PaintColor> first(std::size_t n) { return std::span(paints()).first(n); }
+
+}  // namespace
+
+TEST(MixGeneration, MixtureCounts) {
+    const struct {
+        std::size_t paints;
+        int steps;
+        bool quaternary, tertiary;
+        std::size_t count;
+    } cases[] = {
+        {0, 13, true, true, 0},        {1, 13, true, true, 1},         {2, 13, false, false, 15},
+        {2, 13, true, true, 15},       {3, 13, true, false, 42},       {3, 13, false, true, 3 + 39 + 52},
+        {10, 13, false, true, 6835},   {12, 13, true, true, 44485},    {15, 13, true, true, 113765},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pm::mixtureCount(c.paints, c.steps, c.quaternary, c.tertiary), c.count) << c.paints << " paints";
+        if (c.paints <= 12) {
+            EXPECT_EQ(pm::generatePalette(first(c.paints), c.quaternary, c.tertiary, &mixer(), c.steps).size(), c.count)
+                << c.paints << " paints";
+        }
+    }
+}
+
+TEST(MixGeneration, BaseEntriesCopyTheCatalogue) {
+    const auto mixes = pm::generatePalette(first(3), false, false, &mixer(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mixes[i].hex, paints()[i].hex);  // case as in the data
+        EXPECT_EQ(mixes[i].lab, paints()[i].lab);
+        EXPECT_EQ(mixes[i].name, paints()[i].name);
+        EXPECT_EQ(mixes[i].category, "Base");
+        EXPECT_EQ(mixes[i].mix, (pm::RecipeParts{{paints()[i].code, 100}}));
+    }
+    // One paint needs no mixer.
+    const auto alone = pm::generatePalette(first(1), true, true, nullptr, 13);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].mix, (pm::RecipeParts{{"101", 100}}));
+}
+
+TEST(MixGeneration, PairNamesAndParts) {
+    const auto mixes = pm::generatePalette(first(2), false, false, &mixer(), 13);
+    ASSERT_EQ(mixes.size(), 15u);
+    EXPECT_EQ(mixes[2].name, "99% Titanium + 1% Yellow");
+    EXPECT_EQ(mixes[8].name, "50% Titanium + 50% Yellow");
+    EXPECT_EQ(mixes[14].name, "1% Titanium + 99% Yellow");
+    EXPECT_EQ(mixes[14].mix, (pm::RecipeParts{{"101", 1}, {"119", 99}}));
+    EXPECT_EQ(mixes[2].category, "Titanium to Yellow");
+
+    // Five steps: x = 25.5, rounded on its own on either side, 75 + 26 = 101.
+    const auto five = pm::generatePalette(first(2), false, false, &mixer(), 5);
+    EXPECT_EQ(five[3].name, "75% Titanium + 26% Yellow");
+    EXPECT_EQ(five[3].mix, (pm::RecipeParts{{"101", 75}, {"119", 26}}));
+    const pm::PaintColor pair[] = {paints()[0], paints()[1]};
+    EXPECT_EQ(five[3].hex, pm::mixColorsNeural(pair, std::vector<double>{0.745, 0.255}, mixer()).hex);
+
+    // Same first word on both sides.
+    const pm::PaintColor cadmiums[] = {paints()[2], paints()[5]};
+    EXPECT_EQ(pm::generatePalette(cadmiums, false, false, &mixer(), 3)[2].category, "Cadmium to Cadmium");
+}
+
+TEST(MixGeneration, TripleAndQuadrupleGradients) {
+    const auto triples = pm::generatePalette(first(3), false, true, &mixer(), 13);
+    ASSERT_EQ(triples.size(), 3u + 39 + 52);
+    const std::size_t start = 3 + 39;
+    EXPECT_EQ(triples[start].name, "Titanium dominant 1");
+    EXPECT_EQ(triples[start].category, "Titanium dominant");
+    EXPECT_EQ(triples[start].mix, (pm::RecipeParts{{"101", 80}, {"119", 15}, {"504", 5}}));
+    EXPECT_EQ(triples[start + 12].name, "Titanium dominant 13");
+    EXPECT_EQ(triples[start + 12].mix, (pm::RecipeParts{{"101", 20}, {"119", 45}, {"504", 35}}));
+    // 75 + 17.5 + 7.5 rounds to 75 + 18 + 8 = 101: the first paint gives one back.
+    EXPECT_EQ(triples[start + 1].mix, (pm::RecipeParts{{"101", 74}, {"119", 18}, {"504", 8}}));
+    EXPECT_EQ(triples[start + 13].category, "Yellow dominant");
+    EXPECT_EQ(triples[start + 26].category, "Cadmium dominant");
+    EXPECT_EQ(triples[start + 39].category, "Titanium/Yellow/Cadmium blend");
+    // The mixer is given the unrounded shares.
+    const pm::PaintColor members[] = {paints()[0], paints()[1], paints()[2]};
+    EXPECT_EQ(triples[start + 1].hex, pm::mixColorsNeural(members, std::vector<double>{75, 17.5, 7.5}, mixer()).hex);
+
+    const auto quads = pm::generatePalette(first(4), true, false, &mixer(), 13);
+    const std::size_t quadStart = 4 + 6 * 13;
+    ASSERT_EQ(quads.size(), quadStart + 5 * 13);
+    const char* labels[] = {"4-way Titanium lead", "4-way Yellow lead", "4-way Cadmium lead", "4-way Ivory lead",
+                            "4-way balanced"};
+    for (std::size_t g = 0; g < 5; ++g) EXPECT_EQ(quads[quadStart + 13 * g].category, labels[g]);
+    // 66.25 + 16.25 + 11.25 + 6.25 rounds to 99: the first paint takes the rest.
+    EXPECT_EQ(quads[quadStart + 1].mix, (pm::RecipeParts{{"101", 67}, {"119", 16}, {"504", 11}, {"129", 6}}));
+    for (const auto& mix : quads) {
+        if (mix.colorCount() < 3) continue;
+        int sum = 0;
+        for (const auto& [code, part] : mix.mix) sum += part;
+        EXPECT_EQ(sum, 100) << mix.name;
+    }
+    // Triples and quadruples are only made from enough paints.
+    EXPECT_EQ(pm::generatePalette(first(2), true, true, &mixer(), 3).size(), 2u + 3);
+    EXPECT_EQ(pm::generatePalette(first(3), true, false, &mixer(), 3).size(), 3u + 9);
+}
+
+// The batched run must give exactly what one mixColorsNeural per mixture gives.
+TEST(MixGeneration, BatchedRunEqualsOneByOne) {
+    for (const auto& [paintCount, steps] : {std::pair<std::size_t, int>{5, 3}, {4, 4}}) {
+        const auto batched = pm::generatePalette(first(paintCount), true, true, &mixer(), steps);
+        const auto single = pm::generatePaletteOneByOne(first(paintCount), true, true, &mixer(), steps);
+        ASSERT_EQ(batched.size(), single.size());
+        for (std::size_t i = 0; i < batched.size(); ++i) ASSERT_EQ(batched[i], single[i]) << "mixture " << i;
+    }
+}
+
+TEST(MixGeneration, Failures) {
+    EXPECT_TRUE(pm::generatePalette({}, true, true, nullptr, 13).empty());
+    EXPECT_THROW(pm::generatePalette(first(2), false, false, nullptr, 13), hueloom::InvalidArgumentError);
+    EXPECT_THROW(pm::generatePalette(first(2), false, false, &mixer(), 1), hueloom::InvalidArgumentError);
+    for (const char* hex : {"#12345", "#GG0000", ""}) {
+        const pm::PaintColor bad[] = {paints()[0], paint("999", "Bad", "#000000")};
+        auto broken = std::vector<pm::PaintColor>(std::begin(bad), std::end(bad));
+        broken[1].hex = hex;
+        EXPECT_THROW(pm::generatePalette(broken, false, false, &mixer(), 3), hueloom::FormatError) << hex;
+        EXPECT_THROW(pm::generatePaletteOneByOne(broken, false, false, &mixer(), 3), hueloom::FormatError) << hex;
+    }
+}
