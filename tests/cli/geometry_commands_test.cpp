@@ -10,6 +10,7 @@
 #include "image_reader.h"
 #include "image_writer.h"
 #include "imaging/geometric_cutout.h"
+#include "picture_folder_fixture.h"
 #include "synthetic_picture.h"
 
 namespace fs = std::filesystem;
@@ -17,21 +18,7 @@ namespace im = hueloom::imaging;
 
 namespace {
 
-class GeometryCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hueloom-cli-geometry-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string writePicture(const std::string& name, const im::PixelBuffer& picture) {
-        hueloom::imageio::writePng(picture, path(name));
-        return path(name);
-    }
-
-    fs::path dir_;
-};
+class GeometryCommands : public PictureFolderTest {};
 
 // Visible pixels equal; fully transparent ones only by their alpha (PNG may drop their colour).
 std::size_t differingPixels(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& written) {

@@ -13,6 +13,7 @@
 #include "image_reader.h"
 #include "image_writer.h"
 #include "imaging/artistic_filters.h"
+#include "picture_folder_fixture.h"
 #include "synthetic_picture.h"
 
 namespace fs = std::filesystem;
@@ -20,21 +21,7 @@ namespace im = hueloom::imaging;
 
 namespace {
 
-class ImageCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hueloom-cli-images-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string writePicture(const std::string& name, const im::PixelBuffer& picture) {
-        hueloom::imageio::writePng(picture, path(name));
-        return path(name);
-    }
-
-    fs::path dir_;
-};
+class ImageCommands : public PictureFolderTest {};
 
 void expectBadInput(const CliResult& result, const std::string& mention, int exitCode = 2) {
     EXPECT_EQ(result.exitCode, exitCode);

@@ -117,6 +117,26 @@ std::ptrdiff_t pickByWeight(double t, std::size_t count, Weight&& weightOf) {
     return -1;
 }
 
+// Moves every non-empty centre to the mean of its members; true when any centre
+// moved by more than the tolerance. Shared by the literal and the fast rounds,
+// which differ only in how they find each sample's centre.
+template <typename P>
+bool moveCentresToMeans(std::vector<P>& centres, const std::vector<double>& sumL, const std::vector<double>& sumA,
+                        const std::vector<double>& sumB, const std::vector<std::size_t>& sizes) {
+    bool moved = false;
+    for (std::size_t c = 0; c < centres.size(); ++c) {
+        if (sizes[c] == 0) continue;
+        const double count = static_cast<double>(sizes[c]);
+        P updated = centres[c];
+        updated.L = sumL[c] / count;
+        updated.a = sumA[c] / count;
+        updated.b = sumB[c] / count;
+        if (distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
+        centres[c] = updated;
+    }
+    return moved;
+}
+
 }  // namespace kmeans_detail
 
 template <typename P>
@@ -165,18 +185,7 @@ KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions
             sumB[c] += sample.b;
             ++result.sizes[c];
         }
-        bool moved = false;
-        for (std::size_t c = 0; c < centres.size(); ++c) {
-            if (result.sizes[c] == 0) continue;
-            const double n = static_cast<double>(result.sizes[c]);
-            P updated = centres[c];
-            updated.L = sumL[c] / n;
-            updated.a = sumA[c] / n;
-            updated.b = sumB[c] / n;
-            if (kmeans_detail::distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
-            centres[c] = updated;
-        }
-        if (!moved) break;
+        if (!kmeans_detail::moveCentresToMeans(centres, sumL, sumA, sumB, result.sizes)) break;
     }
     return result;
 }
@@ -241,18 +250,7 @@ KMeansResult<P> kMeansFast(const std::vector<P>& points, const std::vector<std::
             sumB[c] += points[point].b;
             ++result.sizes[c];
         }
-        bool moved = false;
-        for (std::size_t c = 0; c < centres.size(); ++c) {
-            if (result.sizes[c] == 0) continue;
-            const double count = static_cast<double>(result.sizes[c]);
-            P updated = centres[c];
-            updated.L = sumL[c] / count;
-            updated.a = sumA[c] / count;
-            updated.b = sumB[c] / count;
-            if (kmeans_detail::distance(centres[c], updated) > kCentreMovementTolerance) moved = true;
-            centres[c] = updated;
-        }
-        if (!moved) break;
+        if (!kmeans_detail::moveCentresToMeans(centres, sumL, sumA, sumB, result.sizes)) break;
     }
     return result;
 }
