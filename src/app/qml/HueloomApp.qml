@@ -1,4 +1,5 @@
 // The root of the application: the theme, and the one screen shown at a time.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import Hueloom
