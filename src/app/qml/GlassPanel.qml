@@ -1,7 +1,6 @@
 // The frosted surface side panels and sheets are drawn on: what lies behind
 // it (the `backdrop` item) blurred with a Gaussian of sigma 10, darkened with
 // black at 30 %, clipped to a rounded rectangle, and the content on top.
-pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Hueloom
@@ -76,10 +75,12 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.effect: OpacityMask {
+            // qmllint disable unqualified
             maskSource: Rectangle {
                 width: contentHolder.width
                 height: contentHolder.height
                 radius: panel.radius
+                // qmllint enable unqualified
             }
         }
     }

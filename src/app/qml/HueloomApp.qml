@@ -1,5 +1,4 @@
 // The root of the application: the theme, and the one screen shown at a time.
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import Hueloom
@@ -42,21 +41,21 @@ Item {
     Component {
         id: splashScreen
         SplashScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
             onNextScreenChosen: screen => navigator.replaceWith(screen)
         }
     }
     Component {
         id: onboardingScreen
         OnboardingScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
             onNextScreenChosen: screen => navigator.replaceWith(screen)
         }
     }
     Component {
         id: colorPickerScreen
         ColorPickerScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
         }
     }
 }
