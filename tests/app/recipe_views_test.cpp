@@ -327,32 +327,38 @@ private slots:
     void recipeSectionShowsTheFirstApplyingState_data() {
         QTest::addColumn<QByteArray>("inputs");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("shownItem");
         QTest::addColumn<QString>("message");
         QTest::newRow("no pick wins over everything")
-            << QByteArray("errorMessage: 'boom'; isCalculating: true; matches: [] ") << "noTarget"
+            << QByteArray("errorMessage: 'boom'; isCalculating: true; matches: [] ") << "noTarget" << "sectionMessage"
             << "Tap image to pick color";
         QTest::newRow("an error wins over a running calculation")
-            << QByteArray("targetColor: 'red'; errorMessage: 'boom'; isCalculating: true") << "error" << "Error: boom";
+            << QByteArray("targetColor: 'red'; errorMessage: 'boom'; isCalculating: true") << "error"
+            << "sectionMessage" << "Error: boom";
         QTest::newRow("a running calculation wins over held matches")
             << QByteArray("targetColor: 'red'; isCalculating: true; matches: [] ") << "calculating"
-            << "Finding recipe...";
-        QTest::newRow("no result yet") << QByteArray("targetColor: 'red'") << "waiting" << "Waiting for recipe...";
-        QTest::newRow("a palette without mixtures") << QByteArray("targetColor: 'red'; matches: []") << "empty" << "";
+            << "calculatingMessage" << "Finding recipe...";
+        QTest::newRow("no result yet") << QByteArray("targetColor: 'red'") << "waiting" << "sectionMessage"
+                                       << "Waiting for recipe...";
+        QTest::newRow("a palette without mixtures")
+            << QByteArray("targetColor: 'red'; matches: []") << "empty" << "emptyPaletteState" << "";
     }
     void recipeSectionShowsTheFirstApplyingState() {
         QFETCH(QByteArray, inputs);
         QFETCH(QString, display);
+        QFETCH(QString, shownItem);
         QFETCH(QString, message);
         Scene scene("RecipeSection { width: 360; " + inputs + " }");
         QVERIFY(scene.ready());
         QCOMPARE(scene.root()->property("display").toString(), display);
-        if (!message.isEmpty()) {
-            auto* shown = scene.find("sectionMessage");
-            QVERIFY(shown);
-            QCOMPARE(shown->property("text").toString(), message);
-        } else {
-            QVERIFY(scene.find("sectionMessage") == nullptr);
+        // Exactly the one piece for this state is visible.
+        for (const char* name : {"sectionMessage", "calculatingMessage", "emptyPaletteState", "recipeCard"}) {
+            QQuickItem* item = scene.find(name);
+            QVERIFY2(item, name);
+            QCOMPARE(item->isVisible(), shownItem == QLatin1String(name));
         }
+        if (!message.isEmpty())
+            QCOMPARE(scene.find(qPrintable(shownItem))->property("text").toString(), message);
     }
 
     void recipeSectionShowsTheCard() {

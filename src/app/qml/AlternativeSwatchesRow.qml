@@ -1,6 +1,7 @@
 // One swatch per match, in list order, centred and scrollable sideways. The
 // swatch where the best match sits (the middle) keeps an accent border; the
 // shown one is larger with a shadow. Tapping another swatch shows its match.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Hueloom

@@ -1,5 +1,6 @@
 // The picked colour and the recipe's predicted colour side by side, each
 // labelled in black or white by its lightness.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Hueloom
 

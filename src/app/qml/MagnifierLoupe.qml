@@ -43,7 +43,8 @@ Item {
         sourceRect: loupe.magnifiedRect
         // Rendered at the loupe's own resolution, so the picture's detail
         // below the screen's pixels shows, not enlarged screen pixels.
-        textureSize: Qt.size(loupe.diameter * Screen.devicePixelRatio, loupe.diameter * Screen.devicePixelRatio)
+        textureSize.width: Math.round(loupe.diameter * Screen.devicePixelRatio)
+        textureSize.height: Math.round(loupe.diameter * Screen.devicePixelRatio)
         live: true
         hideSource: false
         visible: false

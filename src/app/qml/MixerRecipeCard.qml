@@ -1,6 +1,7 @@
 // The recipe card: the match at `selectedIndex`, cross-faded when the index
 // changes, and swiped sideways to the next or previous match. The card never
 // changes the selection itself; it asks through matchIndexChanged.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Hueloom
 

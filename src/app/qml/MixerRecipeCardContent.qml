@@ -1,8 +1,8 @@
 // The shown match: target and mix side by side, the palette chip and the
 // rating, the paint rows, and the alternatives. A tap on the rating shows
 // the numeric colour difference for two seconds.
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Hueloom
 
 Column {

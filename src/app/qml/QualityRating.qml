@@ -1,5 +1,6 @@
 // How close a match comes, as five stars (the first k filled) or one emoji,
 // by the bands of the colour difference `distance`.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Hueloom
 

@@ -2,6 +2,7 @@
 // `sheetController.size` of the parent's height, on a frosted panel. Dragged
 // by its content, settled on 0.1, 0.4 or 1.0, flung closed, or toggled by a
 // tap on its handle; arriving at a snap size gives a selection tick.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Hueloom
 

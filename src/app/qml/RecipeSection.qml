@@ -32,101 +32,71 @@ Item {
         return "card"
     }
 
-    implicitHeight: shown.implicitHeight
+    implicitHeight: display === "card" ? card.implicitHeight
+                  : display === "calculating" ? calculating.implicitHeight
+                  : display === "empty" ? emptyState.implicitHeight + 24
+                  : message.implicitHeight
 
-    Loader {
-        id: shown
-        width: section.width
-        sourceComponent: {
-            switch (section.display) {
-            case "noTarget": return noTarget
-            case "error": return error
-            case "calculating": return calculating
-            case "waiting": return waiting
-            case "empty": return empty
-            default: return recipeCard
-            }
-        }
-    }
-
-    component Message: Text {
+    // No pick yet, an error, or no result yet.
+    Text {
+        id: message
+        objectName: "sectionMessage"
+        visible: section.display === "noTarget" || section.display === "error" || section.display === "waiting"
         width: section.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         topPadding: 12
         bottomPadding: 12
-        color: AppTheme.onSurface
         font.pixelSize: 14
+        text: section.display === "error" ? "Error: " + section.errorMessage
+              : section.display === "waiting" ? "Waiting for recipe..." : "Tap image to pick color"
+        color: section.display === "error" ? "#EF5350" : AppTheme.onSurface
+        opacity: section.display === "error" ? 1 : 0.5
     }
 
-    Component {
-        id: noTarget
-        Message {
-            objectName: "sectionMessage"
-            text: "Tap image to pick color"
-            opacity: 0.5
-        }
-    }
-    Component {
-        id: error
-        Message {
-            objectName: "sectionMessage"
-            text: "Error: " + section.errorMessage
-            color: "#EF5350"
-        }
-    }
-    Component {
+    Item {
         id: calculating
-        Item {
-            implicitHeight: 48
-            Row {
-                anchors.centerIn: parent
-                spacing: 8
-                BusyIndicator {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    running: true
-                }
-                Text {
-                    objectName: "sectionMessage"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Finding recipe..."
-                    color: AppTheme.onSurface
-                    font.pixelSize: 14
-                }
+        visible: section.display === "calculating"
+        width: section.width
+        implicitHeight: 48
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                running: calculating.visible
+            }
+            Text {
+                objectName: "calculatingMessage"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Finding recipe..."
+                color: AppTheme.onSurface
+                font.pixelSize: 14
             }
         }
     }
-    Component {
-        id: waiting
-        Message {
-            objectName: "sectionMessage"
-            text: "Waiting for recipe..."
-            opacity: 0.5
-        }
+
+    EmptyPaletteState {
+        id: emptyState
+        objectName: "emptyPaletteState"
+        visible: section.display === "empty"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 12
     }
-    Component {
-        id: empty
-        Item {
-            implicitHeight: state.implicitHeight + 24
-            EmptyPaletteState {
-                id: state
-                anchors.centerIn: parent
-            }
-        }
-    }
-    Component {
-        id: recipeCard
-        MixerRecipeCard {
-            objectName: "recipeCard"
-            width: section.width
-            matches: section.matches
-            selectedIndex: section.selectedIndex
-            targetColor: section.targetColor
-            paletteName: section.paletteName
-            qualityDisplayMode: section.qualityDisplayMode
-            onMatchIndexChanged: index => section.matchIndexChanged(index)
-        }
+
+    // Built only once there are matches, so an empty card never shows.
+    MixerRecipeCard {
+        id: card
+        objectName: "recipeCard"
+        visible: section.display === "card"
+        width: section.width
+        matches: section.display === "card" ? section.matches : []
+        selectedIndex: section.selectedIndex
+        targetColor: section.hasTarget ? section.targetColor : "transparent"
+        paletteName: section.paletteName
+        qualityDisplayMode: section.qualityDisplayMode
+        onMatchIndexChanged: index => section.matchIndexChanged(index)
     }
 }
