@@ -518,10 +518,17 @@ private slots:
                          vm->filtersPanelOpen() == step.filters,
                      step.what);
         }
+        // The open panel is drawn last, above the closed ones.
+        vm->_showFiltersModal();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "settings", "filters"}));
+        vm->_showSettingsBottomSheet();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "filters", "settings"}));
         // A portrait window keeps the flags: the panel is back when it turns landscape.
         vm->_toggleRecipePanel();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"settings", "filters", "recipe"}));
         vm->setLayoutSize(500, 1000, 0);
         QVERIFY(vm->recipePanelOpen());
+        QVERIFY(vm->_buildOrderedSidePanels().isEmpty());
     }
 
     void theToolbarFadesAfterInactivity() {

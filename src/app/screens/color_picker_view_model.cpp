@@ -1,6 +1,7 @@
 #include "screens/color_picker_view_model.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -82,8 +83,16 @@ struct ColorPickerViewModel::DecodedImage {
 };
 
 struct ColorPickerViewModel::GenerationAnswer {
-    bool superseded = false;
-    std::shared_ptr<const std::vector<pm::MixedColor>> mixes;
+    std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: superseded, or not in the cache
+    std::shared_ptr<const pm::PreparedMixes> prepared;
+
+    static GenerationAnswer of(std::vector<pm::MixedColor> mixes, std::vector<pm::PaintColor> paints) {
+        pm::precomputeOkLab(mixes);
+        GenerationAnswer answer;
+        answer.mixes = std::make_shared<const std::vector<pm::MixedColor>>(std::move(mixes));
+        answer.prepared = std::make_shared<const pm::PreparedMixes>(answer.mixes, std::move(paints));
+        return answer;
+    }
 };
 
 // Runs `work` on the thread pool and hands its value, or the exception it
@@ -730,10 +739,10 @@ double ColorPickerViewModel::_calculateMarkerOpacity() const {
 // ---------------------------------------------------------------- recipes
 
 const pm::PreparedMixes& ColorPickerViewModel::preparedFor(const std::vector<pm::PaintColor>& paints) {
-    // The matcher's facts per mixture depend on the mixes and the palette's
-    // paints; they are worked out again only when either has changed.
+    // Prepared in the generation's worker for the palette's paints; worked out
+    // again here only when the palette changed while its mixes are generated.
     if (!_prepared || _prepared->paints() != paints || &_prepared->mixes() != _mixes.get()) {
-        _prepared.emplace(_mixes, paints);
+        _prepared = std::make_shared<const pm::PreparedMixes>(_mixes, paints);
     }
     return *_prepared;
 }
@@ -822,14 +831,18 @@ std::vector<std::string> ColorPickerViewModel::_getCurrentPaintCodes(const std::
     return _getPresetPaintCodes(paletteId);
 }
 
-std::vector<pm::PaintColor> ColorPickerViewModel::_getSelectedPaints() const {
+std::vector<pm::PaintColor> ColorPickerViewModel::resolvePaints(const std::vector<std::string>& codes) {
     std::vector<pm::PaintColor> paints;
-    if (!_selectedPalette) return paints;
     const pm::PaintList& catalogue = pm::PaintCatalog::loadEmbedded();
-    for (const std::string& code : _getCurrentPaintCodes(_selectedPalette->id)) {
+    for (const std::string& code : codes) {
         if (const pm::PaintColor* paint = pm::PaintCatalog::findByCode(catalogue, code)) paints.push_back(*paint);
     }
     return paints;
+}
+
+std::vector<pm::PaintColor> ColorPickerViewModel::_getSelectedPaints() const {
+    if (!_selectedPalette) return {};
+    return resolvePaints(_getCurrentPaintCodes(_selectedPalette->id));
 }
 
 QString ColorPickerViewModel::paletteName() const {
@@ -862,45 +875,38 @@ void ColorPickerViewModel::_triggerGeneration(const QString& paletteId) {
     _lastGenerationPaletteId = paletteId;
 
     // The cache file is read off the interface thread; it may be megabytes.
-    const pm::GenerationCache cache = *_generationCache;
-    runInBackground<std::shared_ptr<const std::vector<pm::MixedColor>>>(
-        [observer = deps_.backgroundWorkObserver, cache, id = paletteId.toStdString(), signature] {
+    std::vector<pm::PaintColor> paints = resolvePaints(codes);
+    runInBackground<GenerationAnswer>(
+        [observer = deps_.backgroundWorkObserver, cache = *_generationCache, id = paletteId.toStdString(), signature,
+         paints] {
             if (observer) observer("cache");
-            std::shared_ptr<const std::vector<pm::MixedColor>> hit;
-            if (auto cached = cache.load(id); cached && cached->signature == signature) {
-                pm::precomputeOkLab(cached->mixes);
-                hit = std::make_shared<const std::vector<pm::MixedColor>>(std::move(cached->mixes));
-            }
-            return hit;
+            auto cached = cache.load(id);
+            if (!cached || cached->signature != signature) return GenerationAnswer{};
+            return GenerationAnswer::of(std::move(cached->mixes), paints);
         },
-        [this, runId, paletteId, signature, codes, steps](
-            std::optional<std::shared_ptr<const std::vector<pm::MixedColor>>> hit, std::exception_ptr) mutable {
+        [this, runId, paletteId, signature, paints, steps](std::optional<GenerationAnswer> hit,
+                                                           std::exception_ptr) mutable {
             if (runId != _generationRequestId) return;
-            if (hit && *hit) {
-                setMixes(std::move(*hit));
+            if (hit && hit->mixes) {
+                setMixes(std::move(hit->mixes), std::move(hit->prepared));
                 markInitialGenerationDone();
                 return;
             }
             setGenerationOverlay(true, false, QString());
             if (_initialGenerationDone) {
-                continueGeneration(runId, paletteId, std::move(signature), std::move(codes), steps);
+                continueGeneration(runId, paletteId, std::move(signature), std::move(paints), steps);
                 return;
             }
             QTimer::singleShot(deps_.timings.firstGenerationWaitMs, this,
-                               [this, runId, paletteId, signature, codes, steps]() mutable {
-                                   continueGeneration(runId, paletteId, std::move(signature), std::move(codes), steps);
+                               [this, runId, paletteId, signature, paints, steps]() mutable {
+                                   continueGeneration(runId, paletteId, std::move(signature), std::move(paints), steps);
                                });
         });
 }
 
 void ColorPickerViewModel::continueGeneration(quint64 runId, QString paletteId, std::string signature,
-                                              std::vector<std::string> codes, int steps) {
+                                              std::vector<pm::PaintColor> paints, int steps) {
     if (runId != _generationRequestId) return;
-    std::vector<pm::PaintColor> paints;
-    const pm::PaintList& catalogue = pm::PaintCatalog::loadEmbedded();
-    for (const std::string& code : codes) {
-        if (const pm::PaintColor* paint = pm::PaintCatalog::findByCode(catalogue, code)) paints.push_back(*paint);
-    }
     if (paints.empty()) {
         setGenerationOverlay(false, false, QString());
         markInitialGenerationDone();
@@ -917,21 +923,15 @@ void ColorPickerViewModel::runGeneration(quint64 runId, QString paletteId, std::
         [observer = deps_.backgroundWorkObserver, service = _generationService, cache = *_generationCache, id = paletteId.toStdString(),
          signature = std::move(signature), paints = std::move(paints), steps, quaternary, tertiary] {
             if (observer) observer("generate");
-            GenerationAnswer answer;
             auto result = service->generate(quaternary, tertiary, paints, steps);
-            if (!result) {
-                answer.superseded = true;
-                return answer;
-            }
+            if (!result) return GenerationAnswer{};
             try {
                 cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), result->mixes});
             } catch (const std::exception& error) {
                 // The mixes are good; only the next start will have to generate them again.
                 appLog(QStringLiteral("GenerationCache: cannot save the palette: ") + QString::fromUtf8(error.what()));
             }
-            pm::precomputeOkLab(result->mixes);
-            answer.mixes = std::make_shared<const std::vector<pm::MixedColor>>(std::move(result->mixes));
-            return answer;
+            return GenerationAnswer::of(std::move(result->mixes), paints);
         },
         [this, runId, paletteId](std::optional<GenerationAnswer> answer, std::exception_ptr error) {
             if (runId != _generationRequestId) {
@@ -945,7 +945,7 @@ void ColorPickerViewModel::runGeneration(quint64 runId, QString paletteId, std::
                 markInitialGenerationDone();
                 return;
             }
-            if (answer->mixes) setMixes(std::move(answer->mixes));
+            if (answer->mixes) setMixes(std::move(answer->mixes), std::move(answer->prepared));
             setGenerationOverlay(false, false, QString());
             markInitialGenerationDone();
         });
@@ -957,9 +957,12 @@ void ColorPickerViewModel::retryGeneration() {
     _triggerGeneration(_lastGenerationPaletteId);
 }
 
-void ColorPickerViewModel::setMixes(std::shared_ptr<const std::vector<pm::MixedColor>> mixes) {
+void ColorPickerViewModel::hideGenerationOverlay() { setGenerationOverlay(false, false, QString()); }
+
+void ColorPickerViewModel::setMixes(std::shared_ptr<const std::vector<pm::MixedColor>> mixes,
+                                    std::shared_ptr<const pm::PreparedMixes> prepared) {
     _mixes = std::move(mixes);
-    _prepared.reset();
+    _prepared = std::move(prepared);
     emit paletteChanged();
 }
 
@@ -1087,6 +1090,44 @@ void ColorPickerViewModel::_showSettingsBottomSheet() {
 
 void ColorPickerViewModel::_showFiltersModal() {
     if (!portrait()) openPanel(_filtersPanelOpen);
+}
+
+QStringList ColorPickerViewModel::_buildOrderedSidePanels() const {
+    if (portrait()) return {};
+    struct Panel {
+        QString name;
+        bool available;
+        bool open;
+    };
+    const Panel panels[] = {
+        {QStringLiteral("recipe"), recipeSidePanelAvailable(), _recipePanelOpen},
+        {QStringLiteral("settings"), _selectedPalette.has_value() && hasBrand(), _settingsPanelOpen},
+        {QStringLiteral("filters"), hasImage(), _filtersPanelOpen},
+    };
+    QStringList ordered;
+    for (const bool open : {false, true}) {
+        for (const Panel& panel : panels) {
+            if (panel.available && panel.open == open) ordered.append(panel.name);
+        }
+    }
+    return ordered;
+}
+
+void ColorPickerViewModel::observePointerDowns(QObject* window) {
+    if (window) window->installEventFilter(this);
+}
+
+bool ColorPickerViewModel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        _resetInactivityTimer();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ColorPickerViewModel::closeRecipePanel() {

@@ -218,6 +218,15 @@ public:
     Q_INVOKABLE void _resetInactivityTimer();
     Q_INVOKABLE void _triggerGeneration(const QString& paletteId);
     Q_INVOKABLE void retryGeneration();
+    // The overlay's failure form was closed without a retry.
+    Q_INVOKABLE void hideGenerationOverlay();
+    // The side panels that exist, in drawing order: the closed ones first
+    // (recipe, settings, filters), then the open one, so an open panel is
+    // always drawn above the others while they slide. Empty in portrait.
+    Q_INVOKABLE QStringList _buildOrderedSidePanels() const;
+    // Every pointer-down on `window` resets the inactivity fade; the event
+    // goes on to the views untouched.
+    Q_INVOKABLE void observePointerDowns(QObject* window);
     Q_INVOKABLE void _pickAndLoadImage(QQuickItem* dialogParent = nullptr);
     Q_INVOKABLE void _loadDroppedImage(const QUrl& file);
     Q_INVOKABLE void openUpdateDownload();
@@ -279,7 +288,12 @@ public:
     // The paints of a palette id (user palette or preset), and the selected palette's paints.
     std::vector<std::string> _getCurrentPaintCodes(const std::string& paletteId) const;
     static std::vector<std::string> _getPresetPaintCodes(const std::string& presetId);
+    // Codes resolved in the paint catalogue, in their order; unknown codes are dropped.
+    static std::vector<palette_mixer::PaintColor> resolvePaints(const std::vector<std::string>& codes);
     std::vector<palette_mixer::PaintColor> _getSelectedPaints() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void servicesChanged();
@@ -334,10 +348,11 @@ private:
     const palette_mixer::PreparedMixes& preparedFor(const std::vector<palette_mixer::PaintColor>& paints);
 
     void continueGeneration(quint64 runId, QString paletteId, std::string signature,
-                            std::vector<std::string> codes, int steps);
+                            std::vector<palette_mixer::PaintColor> paints, int steps);
     void runGeneration(quint64 runId, QString paletteId, std::string signature,
                        std::vector<palette_mixer::PaintColor> paints, int steps);
-    void setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes);
+    void setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes,
+                  std::shared_ptr<const palette_mixer::PreparedMixes> prepared);
     void setGenerationOverlay(bool visible, bool failed, const QString& message);
     void markInitialGenerationDone();
 
@@ -402,7 +417,8 @@ private:
     std::vector<palette_mixer::CustomPaletteData> _customPaletteData;
     std::optional<palette_mixer::Palette> _selectedPalette;
     std::shared_ptr<const std::vector<palette_mixer::MixedColor>> _mixes;
-    std::optional<palette_mixer::PreparedMixes> _prepared;
+    // The matcher's facts of _mixes for the paints they were prepared with.
+    std::shared_ptr<const palette_mixer::PreparedMixes> _prepared;
     bool _appPaused = false;
     std::optional<QString> _pendingGenerationPaletteId;
     bool _initialGenerationDone = false;
