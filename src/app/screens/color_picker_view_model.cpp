@@ -441,6 +441,7 @@ void ColorPickerViewModel::loadImageFile(const QString& path, ImageSource source
 }
 
 void ColorPickerViewModel::applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source) {
+    appLog(QStringLiteral("ColorPickerScreen: opened a %1 x %2 picture").arg(decoded.pixels.width).arg(decoded.pixels.height));
     _imageLoader.clearCache();
     _imageLoader.cacheByteData(std::move(decoded.pixels));
     _image = std::move(decoded.image);
@@ -788,6 +789,7 @@ void ColorPickerViewModel::_calculateRecipe(const QColor& color, bool fromColorP
                 }
                 const std::vector<pm::PaintColor> shownPaints = _getSelectedPaints();
                 _matchCards = presentMatches(*refined, shownPaints);
+                appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2").arg(refined->size()).arg(_pickedColor ? _pickedColor->name(QColor::HexRgb).toUpper() : QString()));
                 _matches = std::move(*refined);
                 _selectedMatchIndex = static_cast<int>(best);
                 _isCalculating = false;
@@ -963,6 +965,7 @@ void ColorPickerViewModel::setMixes(std::shared_ptr<const std::vector<pm::MixedC
                                     std::shared_ptr<const pm::PreparedMixes> prepared) {
     _mixes = std::move(mixes);
     _prepared = std::move(prepared);
+    appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes ? _mixes->size() : 0));
     emit paletteChanged();
 }
 
