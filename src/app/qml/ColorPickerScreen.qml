@@ -2,7 +2,6 @@
 // marker and loupe, the recipes (a bottom sheet in a portrait window, a side
 // panel in a landscape one), the toolbar and the generation overlay. Every
 // value comes from ColorPickerViewModel; this file lays out and forwards input.
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
