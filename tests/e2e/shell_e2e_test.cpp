@@ -372,17 +372,21 @@ private slots:
         QVERIFY2(shareOf(picked, QRect(20, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) < 0.5,
                  "no recipe panel over the left of the picture");
 
-        // A portrait window shows the recipes in the bottom sheet instead.
-        QVERIFY(resizeWindow(screen, window, 720, 1000));
-        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 1000, kStepLimitMs);
+        // A portrait window (within the 1280 × 800 screen) shows the recipes in
+        // the bottom sheet instead, raised to 0.4 of the height by the next pick.
+        QVERIFY(resizeWindow(screen, window, 720, 780));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
         frame = windowGeometry(screen, window);
         QTest::qWait(kAnimationSettleMs);
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + 150));
+        QTRY_VERIFY_WITH_TIMEOUT(app.log().count("recipes for #C89678") == 2, kStepLimitMs);
+        QTest::qWait(kAnimationSettleMs);
         const QImage portrait = screenshot(screen, frame, QStringLiteral("8-portrait-recipes"));
-        QVERIFY(!portrait.isNull());
-        QVERIFY2(shareOf(portrait, QRect(0, frame.height - 200, frame.width, 150),
-                         [&](const QColor& c) { return near(c, skin, 4) || near(c, blue, 4); }) < 0.5,
-                 "no recipe sheet over the bottom of the picture");
-        QVERIFY(shareOf(portrait, QRect(100, 100, 100, 100), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
+        QCOMPARE(portrait.size(), QSize(720, 780));
+        const auto pictureColour = [&](const QColor& c) { return near(c, skin, 4) || near(c, blue, 4); };
+        QVERIFY2(shareOf(portrait, QRect(0, 520, 720, 240), pictureColour) < 0.5,
+                 "no recipe sheet over the lower part of the picture");
+        QVERIFY(shareOf(portrait, QRect(50, 200, 100, 100), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
 
         bool ended = false;
         for (int attempt = 0; attempt < kCloseAttempts && !ended; ++attempt) {

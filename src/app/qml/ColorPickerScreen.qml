@@ -207,11 +207,14 @@ Item {
                 sourceItem: imageArea
             }
 
-            // 6. The portrait recipe sheet.
-            Loader {
+            // 6. The portrait recipe sheet. (Sheets and panels size and place
+            // themselves in their parent, so they are not put in Loaders.)
+            Item {
                 anchors.fill: parent
-                active: vm.recipeSheetShown
-                sourceComponent: RecipePanel {
+                visible: vm.recipeSheetShown
+
+                RecipePanel {
+                    objectName: "recipeSheet"
                     sheetController: vm.sheetController
                     backdrop: imageArea
                     paletteName: vm.paletteName
@@ -226,30 +229,33 @@ Item {
             }
 
             // 7. The landscape side panels, the open one drawn above the others.
+            // They stay built while closed, so they slide and keep their own state.
             Item {
                 id: sidePanels
                 anchors.fill: parent
-                readonly property var order: vm._buildOrderedSidePanels()
+                readonly property var order: {
+                    // Read so that the order follows the panels and the layout.
+                    vm.recipePanelOpen; vm.settingsPanelOpen; vm.filtersPanelOpen; vm.portrait
+                    vm.recipeSidePanelAvailable; vm.hasImage
+                    return vm._buildOrderedSidePanels()
+                }
 
-                Loader {
-                    anchors.fill: parent
-                    // Stays built while closed, so it slides and keeps its own state.
-                    active: vm.recipeSidePanelAvailable
+                SideRecipePanel {
+                    objectName: "recipeSidePanel"
+                    visible: vm.recipeSidePanelAvailable
                     z: sidePanels.order.indexOf("recipe")
-                    sourceComponent: SideRecipePanel {
-                        isVisible: vm.recipePanelOpen
-                        topOffset: vm.sidePanelTop
-                        backdrop: imageArea
-                        paletteName: vm.paletteName
-                        targetColor: vm.hasPickedColor ? vm.pickedColor : null
-                        matches: vm.matches
-                        selectedIndex: vm.selectedMatchIndex
-                        qualityDisplayMode: vm.qualityDisplayMode
-                        isCalculating: vm.isCalculating
-                        errorMessage: vm.errorMessage
-                        onMatchIndexChanged: index => vm._onMatchIndexChanged(index)
-                        onCloseRequested: vm.closeRecipePanel()
-                    }
+                    isVisible: vm.recipePanelOpen
+                    topOffset: vm.sidePanelTop
+                    backdrop: imageArea
+                    paletteName: vm.paletteName
+                    targetColor: vm.hasPickedColor ? vm.pickedColor : null
+                    matches: vm.matches
+                    selectedIndex: vm.selectedMatchIndex
+                    qualityDisplayMode: vm.qualityDisplayMode
+                    isCalculating: vm.isCalculating
+                    errorMessage: vm.errorMessage
+                    onMatchIndexChanged: index => vm._onMatchIndexChanged(index)
+                    onCloseRequested: vm.closeRecipePanel()
                 }
             }
 
