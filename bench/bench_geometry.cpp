@@ -6,7 +6,10 @@
 
 #include <chrono>
 
+#include "imaging/area_reduction.h"
 #include "imaging/geometric_cutout.h"
+#include "imaging/image_analysis.h"
+#include "imaging/image_analysis_service.h"
 #include "synthetic_photo.h"
 
 namespace {
@@ -59,6 +62,29 @@ void BM_GeometricCutout(benchmark::State& state) {
         [&] { return hueloom::imaging::geometricCutoutFilterLiteral(message).bytes; });
 }
 BENCHMARK(BM_GeometricCutout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole proposal as the screen runs it: reduction of the picture to 100
+// pixels on its longer side, then k-means, merging and matching.
+void BM_ImageAnalysis(benchmark::State& state) {
+    hueloom::imaging::PixelBuffer image;
+    image.width = kSide;
+    image.height = kSide;
+    image.bytes = photo();
+    hueloom::imaging::ImageAnalysisService service;
+    const auto paints = hueloom::palette_mixer::PaintCatalog::loadEmbedded();
+    compareWithLiteral(
+        state, [&] { return *service.analyze(image); },
+        [&] {
+            const auto target = hueloom::imaging::fitLongerSide({kSide, kSide}, hueloom::imaging::kAnalysisMaxSide);
+            hueloom::imaging::ImageAnalysisMessage message;
+            message.pixelData = hueloom::imaging::reduceByAreaAverageLiteral(image, target).bytes;
+            message.width = target.width;
+            message.height = target.height;
+            message.paints = paints;
+            return hueloom::imaging::analyzeImageLiteral(message);
+        });
+}
+BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@ const std::vector<Command>& commands() {
         {"catalog", "list the paint catalogue with each paint's colour family", kCatalogUsage, runCatalog},
         {"image", "a picture's loaded size, or the colour a pick reads", kImageUsage, runImage},
         {"filter", "run a filter on a picture and write a PNG", kFilterUsage, runFilter},
+        {"analyze", "propose a palette of catalogue paints for a picture", kAnalyzeUsage, runAnalyze},
         {"mix", "predict the colour of a mixture of paints with the neural mixer", kMixUsage, runMix},
         {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
         {"generate", "the candidate mixtures of a palette", kGenerateUsage, runGenerate},

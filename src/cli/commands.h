@@ -27,6 +27,9 @@ extern const char* const kImageUsage;
 void runFilter(const std::vector<std::string>& args);
 extern const char* const kFilterUsage;
 
+void runAnalyze(const std::vector<std::string>& args);
+extern const char* const kAnalyzeUsage;
+
 void runMix(const std::vector<std::string>& args);
 extern const char* const kMixUsage;
 void runIdentify(const std::vector<std::string>& args);

@@ -29,6 +29,11 @@ int main(int argc, char* argv[]) {
     hueloom::host::registerPlatformServices(services, window);
 
     if (!hueloom::app::loadApplication(window, services)) return 1;
+    QObject::connect(&window, &QWindow::visibleChanged, [](bool visible) {
+        if (!visible) qInfo("Host: window closed");
+    });
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    qInfo("Host: main loop ended (%d)", status);
+    return status;
 }

@@ -31,7 +31,11 @@ QStringList corruptCopies(const QString& path) {
     return info.dir().entryList({info.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files);
 }
 
-nlohmann::json palette(int n) { return {{"id", "custom_" + std::to_string(n)}, {"name", "Palette " + std::to_string(n)}}; }
+hueloom::palette_mixer::CustomPaletteData palette(int n) {
+    using namespace std::chrono;
+    return {"custom_" + std::to_string(n), "Palette " + std::to_string(n), {"504", std::to_string(100 + n)},
+            hueloom::palette_mixer::PaletteTime(microseconds(1'700'000'000'123'000LL + n * 1000LL))};
+}
 
 }  // namespace
 
@@ -191,7 +195,7 @@ private slots:
         QTemporaryDir dir;
         PreferencesStore store(storePath(dir));
         PaletteStorage storage(store);
-        QVERIFY(storage.loadCustomPalettesJson() == nlohmann::json::array());
+        QVERIFY(storage.loadCustomPalettes().empty());
         QCOMPARE(storage.loadSelectedPaletteId(), std::nullopt);
         QCOMPARE(storage.loadBrandId(), QStringLiteral("aldermoor"));
         QCOMPARE(storage.loadGenerationSteps(), 13);
@@ -248,11 +252,13 @@ private slots:
         QTemporaryDir dir;
         PreferencesStore store(storePath(dir));
         PaletteStorage storage(store);
-        nlohmann::json seven = nlohmann::json::array();
+        std::vector<hueloom::palette_mixer::CustomPaletteData> seven;
         for (int i = 0; i < 7; ++i) seven.push_back(palette(i));
-        storage.saveCustomPalettesJson(seven);
+        storage.saveCustomPalettes(seven);
 
-        const nlohmann::json loaded = PaletteStorage(store).loadCustomPalettesJson();
+        // Read back from the file, so what survives is what was written to disk.
+        PreferencesStore reopened(storePath(dir));
+        const auto loaded = PaletteStorage(reopened).loadCustomPalettes();
         QCOMPARE(loaded.size(), std::size_t{5});
         for (int i = 0; i < 5; ++i) QVERIFY(loaded[static_cast<std::size_t>(i)] == palette(i));
     }
@@ -262,13 +268,15 @@ private slots:
         QTest::newRow("not JSON") << QStringLiteral("[{\"id\": ");
         QTest::newRow("an object, not an array") << QStringLiteral("{\"id\": \"custom_1\"}");
         QTest::newRow("an element that is not an object") << QStringLiteral("[{\"id\": \"custom_1\"}, 3]");
+        QTest::newRow("a palette without its paints")
+            << QStringLiteral("[{\"id\": \"custom_1\", \"name\": \"Mine\", \"createdAt\": 0}]");
     }
     void malformedCustomPalettesFailTheLoad() {
         QFETCH(QString, stored);
         QTemporaryDir dir;
         PreferencesStore store(storePath(dir));
         store.setString(prefs::kCustomPalettes, stored);
-        QVERIFY_THROWS_EXCEPTION(hueloom::FormatError, PaletteStorage(store).loadCustomPalettesJson());
+        QVERIFY_THROWS_EXCEPTION(hueloom::FormatError, PaletteStorage(store).loadCustomPalettes());
     }
 
     void aSettingOfTheWrongTypeFailsItsLoad() {

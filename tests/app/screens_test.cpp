@@ -7,10 +7,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <mutex>
 
 #include "app_entry.h"
+#include "color_science/pigment_loader.h"
 #include "common/log.h"
 #include "platform/platform_services.h"
 #include "platform/version_info.h"
@@ -252,6 +254,27 @@ private slots:
         QVERIFY(slow.showLoadingHint());  // stays until the splash goes
         QVERIFY(!quick.showLoadingHint());
         QCOMPARE(quickHint.size(), 0);
+    }
+
+    void thePigmentPreloadParsesOnAWorkerAndAnswersOnTheUiThread() {
+        PlatformServices platform;
+        AppServices services(platform, WebServiceConfig());
+        const SplashTasks tasks = services.splashTasks();
+        QVERIFY(tasks.preloadPigments);
+        bool answered = false;
+        QString error = QStringLiteral("not answered");
+        QThread* answerThread = nullptr;
+        tasks.preloadPigments([&](const QString& message) {
+            answered = true;
+            error = message;
+            answerThread = QThread::currentThread();
+        });
+        QVERIFY(!answered);  // the work went to a worker; the answer comes through the event loop
+        QTRY_VERIFY(answered);
+        QCOMPARE(error, QString());
+        QCOMPARE(answerThread, qApp->thread());
+        // The main screen's later load is answered from what the splash loaded.
+        QVERIFY(!hueloom::color_science::loadPigments()->empty());
     }
 
     void lateCallbacksAfterTheScreenWentAwayDoNothing() {

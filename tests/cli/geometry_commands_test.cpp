@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -74,4 +76,56 @@ TEST_F(GeometryCommands, GeometricFilterRejectsSettingsOutsideTheControls) {
         EXPECT_NE(result.err.find(option), std::string::npos) << result.err;
     }
     EXPECT_FALSE(fs::exists(path("o.png")));
+}
+
+namespace {
+
+im::PixelBuffer twoColourPicture(int width, int height, int firstColumns, std::array<std::uint8_t, 3> first,
+                                 std::array<std::uint8_t, 3> second) {
+    im::PixelBuffer picture;
+    picture.width = width;
+    picture.height = height;
+    picture.bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto& rgb = x < firstColumns ? first : second;
+            picture.bytes.insert(picture.bytes.end(), {rgb[0], rgb[1], rgb[2], 255});
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+TEST_F(GeometryCommands, AnalyzeProposesTheCataloguePaintsOfThePictureLargestAreaFirst) {
+    // Cadmium Red (#C6343E) on 70 columns, Cobalt Violet Light (#B57AB8) on 30:
+    // two mid-tone paints, so neither white nor black is added.
+    const auto input = writePicture("two.png", twoColourPicture(100, 40, 70, {0xC6, 0x34, 0x3E}, {0xB5, 0x7A, 0xB8}));
+    const auto result = runCli({"analyze", input});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out),
+              (nlohmann::json{{{"code", "504"}, {"name", "Cadmium Red"}}, {{"code", "601"}, {"name", "Cobalt Violet Light"}}}));
+}
+
+TEST_F(GeometryCommands, AnalyzeOfATransparentPictureIsEmptyAndBadFilesAreRejected) {
+    im::PixelBuffer clear;
+    clear.width = 8;
+    clear.height = 8;
+    clear.bytes.assign(8 * 8 * 4, 0);
+    const auto empty = runCli({"analyze", writePicture("clear.png", clear)});
+    ASSERT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_EQ(nlohmann::json::parse(empty.out), nlohmann::json::array());
+
+    {
+        std::ofstream(path("not-a-picture.png")) << "plain text, not a picture";
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"analyze", path("not-a-picture.png")},
+                                                 {"analyze", path("missing.png")},
+                                                 {"analyze"},
+                                                 {"analyze", path("a.png"), path("b.png")}}) {
+        const auto result = runCli(args);
+        EXPECT_EQ(result.exitCode, 2) << args.back();
+        EXPECT_TRUE(result.out.empty());
+        EXPECT_FALSE(result.err.empty());
+    }
 }

@@ -26,8 +26,7 @@ namespace {
 
 constexpr int kStartLimitMs = 30000;
 constexpr int kStepLimitMs = 10000;
-constexpr int kCloseAttempts = 3;
-constexpr int kCloseWaitMs = 4000;
+constexpr int kCloseWaitMs = 10000;
 // The title fades in between 1.0 and 1.5 s after the splash appears.
 constexpr int kTitleVisibleAfterMs = 1800;
 // Page turns and the splash fade take 300 and 500 ms.
@@ -77,12 +76,14 @@ private:
     QByteArray log_;
 };
 
+// The main window: Qt names its unmapped helper windows after the program too,
+// but only the main window carries the program's class.
 QString findWindow(const QString& display) {
     QString id;
     const bool found = QTest::qWaitFor(
         [&] {
             id = QString::fromUtf8(runTool(display, QStringLiteral("xdotool"),
-                                           {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Hueloom$")}))
+                                           {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^hueloom$")}))
                      .trimmed()
                      .section(QLatin1Char('\n'), 0, 0);
             return !id.isEmpty();
@@ -138,8 +139,13 @@ bool requestClose(const QString& display, const QString& window) {
     event.type = internAtom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    const bool sent = xcb_flush(connection) > 0;
+    // A round trip before hanging up, so the server has handled the request
+    // instead of dropping it with the closed connection.
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                                            reinterpret_cast<const char*>(&event));
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    const bool sent = error == nullptr;
+    std::free(error);
     xcb_disconnect(connection);
     return sent;
 }
@@ -236,7 +242,9 @@ private slots:
             QVERIFY(app.start());
             QVERIFY2(app.waitForLog("Navigator: showing SplashScreen", kStartLimitMs), app.log().constData());
             const QString window = findWindow(screen);
-            QVERIFY2(!window.isEmpty(), "no window titled Hueloom");
+            QVERIFY2(!window.isEmpty(), "no window of the hueloom class");
+            QCOMPARE(runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed(),
+                     QByteArray("Hueloom"));
             const Geometry frame = windowGeometry(screen, window);
             QCOMPARE(frame.width, 1200);
             QCOMPARE(frame.height, 760);
@@ -292,13 +300,9 @@ private slots:
             QCOMPARE(info.st_mode & 0777, 0600u);
 
             // Closing the window ends the program.
-            // Asked again if a request goes unanswered, as a painter clicks the close button again.
-            bool ended = false;
-            for (int attempt = 0; attempt < kCloseAttempts && !ended; ++attempt) {
-                QVERIFY(requestClose(screen, window));
-                ended = app.waitForExit(kCloseWaitMs);
-            }
-            QVERIFY2(ended, app.log().constData());
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+            QVERIFY2(app.log().contains("Host: main loop ended (0)"), app.log().constData());
             QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
             QCOMPARE(app.process().exitCode(), 0);
         }

@@ -75,10 +75,12 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.effect: OpacityMask {
+            // qmllint disable unqualified
             maskSource: Rectangle {
                 width: contentHolder.width
                 height: contentHolder.height
                 radius: panel.radius
+                // qmllint enable unqualified
             }
         }
     }

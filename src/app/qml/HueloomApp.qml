@@ -41,21 +41,21 @@ Item {
     Component {
         id: splashScreen
         SplashScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
             onNextScreenChosen: screen => navigator.replaceWith(screen)
         }
     }
     Component {
         id: onboardingScreen
         OnboardingScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
             onNextScreenChosen: screen => navigator.replaceWith(screen)
         }
     }
     Component {
         id: colorPickerScreen
         ColorPickerScreen {
-            services: app.services
+            services: app.services // qmllint disable unqualified
         }
     }
 }

@@ -1,5 +1,6 @@
 // The first-run introduction: four swipeable pages, their indicators, and
 // "Skip" / "Next" ("Get Started" on the last page).
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

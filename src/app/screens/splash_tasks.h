@@ -14,7 +14,7 @@ using StartupTask = std::function<void(TaskDone done)>;
 struct SplashTasks {
     StartupTask migratePreferences;
     StartupTask restoreAccount;
-    // Absent until the pigment data can be pre-loaded.
+    // Loads the default brand's pigments on a worker so later loads are instant.
     StartupTask preloadPigments;
     // Throws when the platform has no version information.
     std::function<QString()> readVersion;

@@ -1,6 +1,10 @@
 #include "services/app_services.h"
 
+#include <QMetaObject>
+#include <QThreadPool>
 #include <stdexcept>
+
+#include "color_science/pigment_loader.h"
 
 #include "platform/file_dialog_service.h"
 #include "platform/file_drop_service.h"
@@ -60,6 +64,19 @@ SplashTasks AppServices::splashTasks() {
     tasks.restoreAccount = [this](TaskDone done) {
         auth_->init();
         done(QString());
+    };
+    tasks.preloadPigments = [this](TaskDone done) {
+        // Parsing the spectra takes a moment: it runs on a worker, and the
+        // loader keeps the list, so the main screen's later load is instant.
+        QThreadPool::globalInstance()->start([this, done = std::move(done)] {
+            QString error;
+            try {
+                color_science::loadPigments();
+            } catch (const std::exception& failure) {
+                error = QString::fromUtf8(failure.what());
+            }
+            QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
+        });
     };
     tasks.readVersion = [this] {
         VersionInfo* info = versionInfo();

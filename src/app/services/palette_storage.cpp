@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "common/errors.h"
 #include "services/preference_keys.h"
 
@@ -14,9 +16,9 @@ void PaletteStorage::migrateIfNeeded() {
     store_.setInt(prefs::kDataVersion, prefs::kCurrentDataVersion);
 }
 
-nlohmann::json PaletteStorage::loadCustomPalettesJson() const {
+std::vector<palette_mixer::CustomPaletteData> PaletteStorage::loadCustomPalettes() const {
     const std::optional<QString> text = store_.getString(prefs::kCustomPalettes);
-    if (!text) return nlohmann::json::array();
+    if (!text) return {};
     nlohmann::json palettes;
     try {
         palettes = nlohmann::json::parse(text->toStdString());
@@ -24,18 +26,20 @@ nlohmann::json PaletteStorage::loadCustomPalettesJson() const {
         throw FormatError(std::string("stored custom palettes are not JSON: ") + error.what());
     }
     if (!palettes.is_array()) throw FormatError("stored custom palettes are not a JSON array");
+    std::vector<palette_mixer::CustomPaletteData> loaded;
+    loaded.reserve(palettes.size());
     for (const auto& palette : palettes) {
         if (!palette.is_object()) throw FormatError("a stored custom palette is not a JSON object");
+        loaded.push_back(palette_mixer::CustomPaletteData::fromJson(palette));
     }
-    return palettes;
+    return loaded;
 }
 
-void PaletteStorage::saveCustomPalettesJson(const nlohmann::json& palettes) {
-    if (!palettes.is_array()) throw FormatError("custom palettes must be a JSON array");
-    nlohmann::json kept = nlohmann::json::array();
+void PaletteStorage::saveCustomPalettes(const std::vector<palette_mixer::CustomPaletteData>& palettes) {
+    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
     for (const auto& palette : palettes) {
         if (kept.size() == static_cast<std::size_t>(prefs::kMaxCustomPalettes)) break;
-        kept.push_back(palette);
+        kept.push_back(palette.toJson());
     }
     store_.setString(prefs::kCustomPalettes, QString::fromStdString(kept.dump()));
 }

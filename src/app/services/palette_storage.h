@@ -3,8 +3,10 @@
 // the one-time schema migration that start-up runs before anything else reads
 // the store. Holds no state of its own.
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
+
+#include "palette_mixer/palette.h"
 
 #include "services/preferences_store.h"
 #include "services/quality_display_mode.h"
@@ -18,12 +20,12 @@ public:
     // Below the current data version every key is erased, then the version is written.
     void migrateIfNeeded();
 
-    // The stored user palettes as their JSON objects, in stored order; absent
-    // gives an empty array. Throws FormatError when the text is not a JSON
-    // array of objects.
-    nlohmann::json loadCustomPalettesJson() const;
-    // Stores the first five objects of the array; later ones are dropped.
-    void saveCustomPalettesJson(const nlohmann::json& palettes);
+    // The stored user palettes, in stored order; absent gives an empty list.
+    // Throws FormatError when the text is not a JSON array of well-formed
+    // palette objects (nothing is dropped silently: the caller decides).
+    std::vector<palette_mixer::CustomPaletteData> loadCustomPalettes() const;
+    // Stores the first five palettes; later ones are dropped.
+    void saveCustomPalettes(const std::vector<palette_mixer::CustomPaletteData>& palettes);
 
     std::optional<QString> loadSelectedPaletteId() const;
     void saveSelectedPaletteId(const QString& id);
