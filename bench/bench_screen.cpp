@@ -16,12 +16,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "color_science/pigment_loader.h"
 #include "palette_mixer/palette.h"
 #include "screens/color_picker_view_model.h"
+#include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
 #include "synthetic_photo.h"
@@ -83,8 +83,7 @@ struct Workspace {
     explicit Workspace(const QString& picture = QString()) {
         store = std::make_unique<app::PreferencesStore>(dir.filePath(QStringLiteral("preferences.json")));
         const auto palette = pm::CustomPaletteData::create(kPaletteId.toStdString(), "Fifteen", kPaletteCodes);
-        store->setString(app::prefs::kCustomPalettes,
-                         QString::fromStdString(nlohmann::json::array({palette.toJson()}).dump()));
+        app::PaletteStorage(*store).saveCustomPalettes({palette});
         store->setString(app::prefs::kSelectedPaletteId, kPaletteId);
         if (!picture.isEmpty()) store->setString(app::prefs::kLastImagePath, picture);
     }

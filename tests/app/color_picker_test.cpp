@@ -19,6 +19,9 @@
 #include "screens/sheet_controller.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
+#include "services/update_service.h"
+#include "services/web_service_config.h"
+#include <QNetworkAccessManager>
 
 using namespace hueloom::app;
 namespace pm = hueloom::palette_mixer;
@@ -563,6 +566,26 @@ private slots:
         vm->didChangeAppLifecycleState(Qt::ApplicationActive);
         QTest::qWait(50);
         QCOMPARE(work_->count(QStringLiteral("cache")), 1);
+    }
+
+    void anUpdateIsAnnouncedOncePerRun() {
+        QNetworkAccessManager network;
+        UpdateService updates(WebServiceConfig(), network);
+        updates.setUpdateAvailable(true);
+        for (int screen = 0; screen < 2; ++screen) {
+            auto vm = std::make_unique<ColorPickerViewModel>();
+            ColorPickerDependencies deps;
+            deps.preferences = store_.get();
+            deps.cacheDirectory = cacheDir();
+            deps.updates = &updates;
+            vm->setDependencies(std::move(deps));
+            QSignalSpy notices(vm.get(), &ColorPickerViewModel::updateNoticeRequested);
+            vm->initState();
+            QTest::qWait(50);
+            QCOMPARE(notices.count(), screen == 0 ? 1 : 0);
+            if (screen == 0) QCOMPARE(notices.first().first().toString(), QStringLiteral("Update Available"));
+        }
+        QVERIFY(!updates.updateAvailable());
     }
 
     void aFailedGenerationOffersRetry() {

@@ -392,12 +392,8 @@ private slots:
                  "no recipe sheet over the lower part of the picture");
         QVERIFY(shareOf(portrait, QRect(50, 200, 100, 100), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
 
-        bool ended = false;
-        for (int attempt = 0; attempt < kCloseAttempts && !ended; ++attempt) {
-            QVERIFY(requestClose(screen, window));
-            ended = app.waitForExit(kCloseWaitMs);
-        }
-        QVERIFY2(ended, app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 };
 

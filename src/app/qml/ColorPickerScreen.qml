@@ -91,7 +91,7 @@ Item {
                         id: imageView
                         objectName: "imageView"
                         anchors.fill: parent
-                        image: vm.displayImage
+                        image: vm.displayImage // qmllint disable
                         onImageRectChanged: rect => vm.setImageRect(rect)
                     }
                 }
@@ -370,16 +370,19 @@ Item {
             text: updateDialog.message
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
-            Button {
-                text: "Later"
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            padding: 8
             Button {
                 text: "Download"
                 highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: updateDialog.accept()
+            }
+            Button {
+                text: "Later"
+                flat: true
+                onClicked: updateDialog.reject()
             }
         }
         onAccepted: vm.openUpdateDownload()

@@ -234,8 +234,7 @@ void ColorPickerViewModel::_loadPalettes() {
 
         std::vector<pm::CustomPaletteData> keptData;
         std::vector<pm::Palette> keptPalettes;
-        for (const auto& object : storage().loadCustomPalettesJson()) {
-            pm::CustomPaletteData data = pm::CustomPaletteData::fromJson(object);
+        for (pm::CustomPaletteData& data : storage().loadCustomPalettes()) {
             pm::Palette palette = data.toPalette(*_pigments);
             // A palette none of whose paints resolve stays stored but is not offered.
             if (palette.pigments.empty()) continue;
