@@ -1,0 +1,73 @@
+// One swatch per match, in list order, centred and scrollable sideways. The
+// swatch where the best match sits (the middle) keeps an accent border; the
+// shown one is larger with a shadow. Tapping another swatch shows its match.
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Hueloom
+
+ListView {
+    id: strip
+
+    // The cards' model (see recipe_presentation.h); only "color" is used.
+    property var matches: []
+    property int selectedIndex: 0
+
+    signal matchIndexChanged(int index)
+
+    readonly property int count: matches ? matches.length : 0
+    readonly property real largestSide: 36
+    readonly property real cellMargin: 2
+
+    implicitHeight: largestSide + 2 * cellMargin + 4
+    orientation: ListView.Horizontal
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    model: count
+    // Centred while the swatches fit, scrolled from their start otherwise.
+    leftMargin: Math.max(0, (width - contentWidth) / 2)
+    interactive: contentWidth > width
+
+    delegate: Item {
+        id: cell
+        required property int index
+        readonly property var look: RecipePresentation.swatchLook(index, strip.selectedIndex, strip.count)
+
+        objectName: "swatch" + index
+        width: swatch.width + 2 * strip.cellMargin
+        height: strip.height
+
+        Rectangle {
+            id: swatch
+            anchors.centerIn: parent
+            width: cell.look.side
+            height: cell.look.side
+            radius: 4
+            color: strip.matches[cell.index].color
+            border.width: cell.look.borderWidth
+            border.color: {
+                const base = cell.look.primaryBorder ? AppTheme.primary : AppTheme.onSurface
+                return Qt.rgba(base.r, base.g, base.b, cell.look.borderOpacity)
+            }
+            layer.enabled: cell.look.shadow
+            layer.effect: DropShadow {
+                color: Qt.rgba(0, 0, 0, 0.26)
+                verticalOffset: 1
+                radius: 3
+                samples: 7
+                transparentBorder: true
+            }
+
+            Behavior on width { NumberAnimation { duration: 200 } }
+            Behavior on height { NumberAnimation { duration: 200 } }
+            Behavior on border.width { NumberAnimation { duration: 200 } }
+        }
+
+        TapHandler {
+            onTapped: {
+                if (cell.index === strip.selectedIndex) return
+                Haptics.selectionClick()
+                strip.matchIndexChanged(cell.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The shown match: target and mix side by side, the palette chip and the
+// rating, the paint rows, and the alternatives. A tap on the rating shows
+// the numeric colour difference for two seconds.
+import QtQuick
+import QtQuick.Controls
+import Hueloom
+
+Column {
+    id: content
+
+    // One entry of the cards' model (see recipe_presentation.h).
+    property var match
+    property var matches: []
+    property int selectedIndex: 0
+    property color targetColor
+    property string paletteName
+    property string qualityDisplayMode: "stars"
+    property bool showDeltaE: false
+
+    readonly property int revertAfterMs: 2000
+
+    signal matchIndexChanged(int index)
+
+    spacing: 12
+
+    function onQualityTap() {
+        showDeltaE = true
+        revertTimer.restart()
+    }
+
+    // Destroyed with the content, so it never fires for a card no longer shown.
+    Timer {
+        id: revertTimer
+        interval: content.revertAfterMs
+        onTriggered: content.showDeltaE = false
+    }
+
+    ColorComparisonBanner {
+        width: content.width
+        targetColor: content.targetColor
+        mixColor: content.match ? content.match.color : "transparent"
+    }
+
+    Item {
+        width: content.width
+        height: Math.max(chip.height, indicator.height)
+
+        Rectangle {
+            id: chip
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            height: 28
+            width: Math.min(chipRow.implicitWidth + 20, parent.width - indicator.width - 12)
+            radius: 8
+            color: "transparent"
+            border.width: 1
+            border.color: AppTheme.outline
+            Row {
+                id: chipRow
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                OnboardingIcon {
+                    width: 16
+                    height: 16
+                    icon: "palette"
+                    color: AppTheme.onSurfaceVariant
+                }
+                Text {
+                    objectName: "paletteName"
+                    text: content.paletteName
+                    color: AppTheme.onSurface
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, chip.width - 42)
+                }
+            }
+        }
+
+        Item {
+            id: indicator
+            objectName: "qualityIndicator"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(rating.implicitWidth, deltaE.implicitWidth)
+            height: Math.max(rating.implicitHeight, deltaE.implicitHeight)
+
+            QualityRating {
+                id: rating
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                distance: content.match ? content.match.distance : NaN
+                mode: content.qualityDisplayMode
+                opacity: content.showDeltaE ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+            }
+            Text {
+                id: deltaE
+                objectName: "deltaEText"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: content.match ? content.match.deltaEText : ""
+                color: AppTheme.onSurfaceVariant
+                font.pixelSize: 14
+                font.family: AppTheme.monospaceFamily
+                opacity: content.showDeltaE ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+            }
+            TapHandler {
+                onTapped: content.onQualityTap()
+                onLongPressed: content.onQualityTap()
+            }
+        }
+    }
+
+    Column {
+        width: content.width
+        spacing: 6
+        Repeater {
+            model: content.match ? content.match.paints : []
+            RecipePaintRow {
+                required property var modelData
+                width: content.width
+                name: modelData.name
+                paintColor: modelData.color
+                percent: modelData.percent
+            }
+        }
+    }
+
+    Column {
+        visible: content.matches.length > 1
+        width: content.width
+        spacing: 8
+        Rectangle {
+            width: content.width
+            height: 1
+            color: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g, AppTheme.onSurface.b, 0.12)
+        }
+        AlternativeSwatchesRow {
+            objectName: "alternatives"
+            width: content.width
+            matches: content.matches
+            selectedIndex: content.selectedIndex
+            onMatchIndexChanged: index => content.matchIndexChanged(index)
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// One paint of a recipe: a 24 px bar whose fill, anchored at the right, is as
+// wide as the paint's share, with the paint's name on the left and its
+// percentage on the right. A name too long for its space scrolls back and
+// forth.
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+Item {
+    id: row
+
+    property string name
+    property color paintColor: "grey"
+    property int percent: 0
+
+    // Scrolling of an over-long name.
+    readonly property int scrollStartDelayMs: 800
+    readonly property real scrollSpeed: 30  // px per second
+    readonly property int scrollPauseMs: 2000
+    readonly property real nameOverflow: Math.max(0, nameText.implicitWidth - nameClip.width)
+
+    implicitHeight: 24
+
+    Rectangle {
+        objectName: "shareBar"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: row.width * Math.max(0, Math.min(100, row.percent)) / 100
+        color: row.paintColor
+        opacity: 0.7
+    }
+
+    component ShadowText: Text {
+        color: Qt.rgba(1, 1, 1, 0.95)
+        font.pixelSize: 13
+        layer.enabled: true
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.6)
+            radius: 2
+            samples: 5
+            transparentBorder: true
+        }
+    }
+
+    Item {
+        id: nameClip
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.right: percentText.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        height: nameText.implicitHeight
+        clip: true
+
+        ShadowText {
+            id: nameText
+            objectName: "paintName"
+            text: row.name
+        }
+
+        SequentialAnimation {
+            id: scroller
+            running: row.nameOverflow > 0 && row.visible
+            loops: Animation.Infinite
+            PauseAnimation { duration: row.scrollStartDelayMs }
+            NumberAnimation {
+                target: nameText; property: "x"; from: 0; to: -row.nameOverflow
+                duration: row.nameOverflow / row.scrollSpeed * 1000
+            }
+            PauseAnimation { duration: row.scrollPauseMs }
+            NumberAnimation {
+                target: nameText; property: "x"; from: -row.nameOverflow; to: 0
+                duration: row.nameOverflow / row.scrollSpeed * 1000
+            }
+            PauseAnimation { duration: row.scrollPauseMs - row.scrollStartDelayMs }
+            onRunningChanged: if (!running) nameText.x = 0
+        }
+    }
+
+    ShadowText {
+        id: percentText
+        objectName: "paintPercent"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.percent + "%"
+        font.weight: Font.Medium
+    }
+}

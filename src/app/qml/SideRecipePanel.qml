@@ -1,0 +1,108 @@
+// The landscape recipe panel: 360 px wide against the left edge, from
+// `topOffset` to the bottom, sliding out of view to the left when hidden.
+import QtQuick
+import QtQuick.Controls
+import Hueloom
+
+Item {
+    id: side
+
+    property bool isVisible: false
+    property real topOffset: 0
+    property Item backdrop
+    property real bottomInset: 0
+
+    // The recipe section's inputs, passed through.
+    property string paletteName
+    property var targetColor: null
+    property var matches: null
+    property int selectedIndex: 0
+    property string qualityDisplayMode: "stars"
+    property bool isCalculating: false
+    property string errorMessage
+
+    signal matchIndexChanged(int index)
+    signal closeRequested()
+
+    readonly property real panelWidth: 360
+    readonly property int slideMs: 300
+
+    x: 0
+    y: topOffset
+    width: panelWidth
+    height: parent ? parent.height - topOffset : 0
+    clip: true
+    // Hidden, it lies outside its clip and must not take pointer events.
+    enabled: isVisible
+
+    GlassPanel {
+        id: panel
+        objectName: "sidePanelSurface"
+        width: side.panelWidth
+        height: side.height
+        radius: 0
+        backdrop: side.backdrop
+        x: side.isVisible ? 0 : -side.panelWidth
+        Behavior on x {
+            NumberAnimation { duration: side.slideMs; easing.type: Easing.InOutCubic }
+        }
+
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            anchors.leftMargin: 48
+            anchors.topMargin: 8
+            contentWidth: width
+            contentHeight: column.implicitHeight + side.bottomInset + 16
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: column
+                width: scroller.width - 16
+                spacing: 8
+
+                Item {
+                    width: parent.width
+                    height: 48
+                    Text {
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Color Recipe"
+                        color: AppTheme.onSurface
+                        font.pixelSize: 18
+                        font.weight: Font.DemiBold
+                    }
+                    ToolButton {
+                        objectName: "closeButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: side.closeRequested()
+                        contentItem: Item {
+                            implicitWidth: 24
+                            implicitHeight: 24
+                            LineIcon {
+                                anchors.fill: parent
+                                icon: "close"
+                                color: AppTheme.onSurface
+                            }
+                        }
+                    }
+                }
+
+                RecipeSection {
+                    objectName: "recipeSection"
+                    width: parent.width
+                    paletteName: side.paletteName
+                    targetColor: side.targetColor
+                    matches: side.matches
+                    selectedIndex: side.selectedIndex
+                    qualityDisplayMode: side.qualityDisplayMode
+                    isCalculating: side.isCalculating
+                    errorMessage: side.errorMessage
+                    onMatchIndexChanged: index => side.matchIndexChanged(index)
+                }
+            }
+        }
+    }
+}
