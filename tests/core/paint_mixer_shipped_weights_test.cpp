@@ -80,10 +80,8 @@ TEST(ShippedPaintMixer, FileHasTheExactLayoutSize) {
 TEST(ShippedPaintMixer, CadmiumYellowAndUltramarineMakeGreen) {
     const auto yellow = colorOf(kCadmiumYellow), blue = colorOf(kUltramarineBlue);
     // OkLab hue angles: yellow about 100°, blue about 265°; greens lie between
-    // 120° and 180°. The painter's green has more yellow than blue (the
-    // Kubelka–Munk model puts 7 : 3 at 129°, 6 : 4 at 138°); at 1 : 1 the
-    // network drifts to blue-green (195° against the model's 150°).
-    for (const double blueShare : {0.3, 0.4}) {
+    // 120° and 180° (the Kubelka–Munk model puts 7 : 3 at 129°, 1 : 1 at 150°).
+    for (const double blueShare : {0.3, 0.4, 0.5}) {
         const auto mixed = lchOf(oklabOf(shippedMixer().mix(std::vector<pm::PaintRgb>{yellow, blue}, std::vector<double>{1 - blueShare, blueShare})));
         EXPECT_GT(mixed.hDegrees, 120) << blueShare;
         EXPECT_LT(mixed.hDegrees, 180) << blueShare;
@@ -147,8 +145,7 @@ TEST(ShippedPaintMixer, SlotOrderHardlyMatters) {
             << recipe.codes.front() << " with " << recipe.codes.back();
     }
 
-    // And on average over random mixtures of two to four catalogue paints
-    // (0.010 with the shipped weights; three- and four-paint mixtures move more).
+    // And on average over random mixtures of two to four catalogue paints.
     const auto& catalog = pm::PaintCatalog::loadEmbedded();
     std::mt19937 rng(7);
     double total = 0;
@@ -172,5 +169,5 @@ TEST(ShippedPaintMixer, SlotOrderHardlyMatters) {
             ++swaps;
         }
     }
-    EXPECT_LT(total / swaps, 0.0125);
+    EXPECT_LT(total / swaps, 0.01);
 }

@@ -16,8 +16,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="${MIXER_WORK:-$root/build/mixer-training}"
-train_count="${TRAIN_COUNT:-800000}"
-epochs="${EPOCHS:-11}"
+train_count="${TRAIN_COUNT:-1200000}"
+epochs="${EPOCHS:-24}"
 validation_count=20000
 heldout_count=50000
 consistency_count=200000
@@ -45,5 +45,5 @@ tool="$root/build/tools/tools/mixer_training/hueloom-mixer-data"
 cp "$work/paint_mixer_weights.bin" "$root/data/paint_mixer_weights.bin"
 /usr/bin/python3 "$root/tools/mixer_training/write_report.py" --evaluation "$work/heldout.json" \
   --training-log "$work/training.jsonl" --train-count "$train_count" --epochs "$epochs" \
-  --heldout-count "$heldout_count" > "$root/tools/mixer_training/accuracy.md"
+  --heldout-count "$heldout_count" --consistency-log "$work/consistency.jsonl" > "$root/tools/mixer_training/accuracy.md"
 cat "$root/tools/mixer_training/accuracy.md"

@@ -9,10 +9,12 @@ parser.add_argument("--training-log", required=True)
 parser.add_argument("--train-count", type=int, required=True)
 parser.add_argument("--epochs", type=int, required=True)
 parser.add_argument("--heldout-count", type=int, required=True)
+parser.add_argument("--consistency-log", required=True)
 args = parser.parse_args()
 
 evaluation = json.load(open(args.evaluation))
 epochs = [json.loads(line) for line in open(args.training_log) if line.strip()]
+consistency = [json.loads(line) for line in open(args.consistency_log) if line.strip()]
 overall = evaluation["deltaEOkLab"]
 
 print("# Accuracy of the shipped paint mixer weights\n")
@@ -25,6 +27,9 @@ print("|---|---|---|---|")
 print(f"| all ({overall['count']}) | {overall['mean']:.4f} | {overall['p95']:.4f} | {overall['max']:.4f} |")
 for paints, s in evaluation["byPaintCount"].items():
     print(f"| {paints} paint{'s' if paints != '1' else ''} ({s['count']}) | {s['mean']:.4f} | {s['p95']:.4f} | {s['max']:.4f} |")
+print()
+print("Recipes mix at most four paints; mixtures of 5 to 12 are in the training only so that no input slot")
+print("of the network is left untrained, and they are the hardest part of the held-out set.")
 swap = evaluation["slotSwap"]
 print()
 print(f"Order of the paints: swapping the first two paints' slots of the {swap['count']} held-out mixtures of two or")
@@ -33,8 +38,9 @@ print(f"percentile, {swap['max']:.4f} at most.")
 print()
 print(f"Training: {args.train_count} mixtures, {len(epochs)} of {args.epochs} planned epochs, "
       f"{epochs[-1]['minutes']:.1f} minutes; best validation mean ΔE "
-      f"{min(e['val_mean'] for e in epochs):.4f}. Then 2 epochs on 200,000 fresh mixtures at learning rate")
+      f"{min(e['val_mean'] for e in epochs):.4f}. Then {len(consistency)} epochs on fresh mixtures at learning rate")
 print("1e-4 that also penalise a change of prediction when the slots are shuffled (weight 0.3): they trade a")
-print("little accuracy (validation mean 0.016 → 0.018) for less dependence on the order of the paints.")
+print(f"little accuracy (validation mean {min(e['val_mean'] for e in epochs):.4f} → "
+      f"{min(e['val_mean'] for e in consistency):.4f}) for less dependence on the order of the paints.")
 print()
 print("Goals: mean ≤ 0.01 and 95th percentile ≤ 0.025. The table says where the shipped weights stand.")
