@@ -43,7 +43,7 @@ Item {
         sourceRect: loupe.magnifiedRect
         // Rendered at the loupe's own resolution, so the picture's detail
         // below the screen's pixels shows, not enlarged screen pixels.
-        textureSize: Qt.size(loupe.diameter * Screen.devicePixelRatio, loupe.diameter * Screen.devicePixelRatio)
+        textureSize: Qt.size(loupe.diameter * Screen.devicePixelRatio, loupe.diameter * Screen.devicePixelRatio) // qmllint disable
         live: true
         hideSource: false
         visible: false

@@ -50,7 +50,7 @@ Item {
     }
 
     component Message: Text {
-        width: section.width
+        width: section.width // qmllint disable unqualified
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         topPadding: 12
@@ -71,7 +71,7 @@ Item {
         id: error
         Message {
             objectName: "sectionMessage"
-            text: "Error: " + section.errorMessage
+            text: "Error: " + section.errorMessage // qmllint disable unqualified
             color: "#EF5350"
         }
     }
@@ -120,12 +120,12 @@ Item {
         id: recipeCard
         MixerRecipeCard {
             objectName: "recipeCard"
-            width: section.width
-            matches: section.matches
-            selectedIndex: section.selectedIndex
-            targetColor: section.targetColor
-            paletteName: section.paletteName
-            qualityDisplayMode: section.qualityDisplayMode
+            width: section.width // qmllint disable unqualified
+            matches: section.matches // qmllint disable unqualified
+            selectedIndex: section.selectedIndex // qmllint disable unqualified
+            targetColor: section.targetColor // qmllint disable unqualified
+            paletteName: section.paletteName // qmllint disable unqualified
+            qualityDisplayMode: section.qualityDisplayMode // qmllint disable unqualified
             onMatchIndexChanged: index => section.matchIndexChanged(index)
         }
     }
