@@ -43,6 +43,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        // The generation cache stays in the test's folder too.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/data"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -182,6 +184,34 @@ bool screenBackground(const QColor& c) {
     return std::abs(c.red() - 0x1A) <= 3 && std::abs(c.green() - 0x18) <= 3 && std::abs(c.blue() - 0x16) <= 3;
 }
 bool black(const QColor& c) { return c.red() < 8 && c.green() < 8 && c.blue() < 8; }
+bool near(const QColor& c, const QColor& expected, int tolerance) {
+    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+           std::abs(c.blue() - expected.blue()) <= tolerance;
+}
+
+// A configuration folder whose web service is `server` and whose stored
+// preferences are `preferences` (the introduction already seen).
+bool prepareConfiguration(const QString& configHome, const QString& serverUrl, nlohmann::json preferences) {
+    const QString appConfig = configHome + QStringLiteral("/hueloom");
+    if (!QDir().mkpath(appConfig)) return false;
+    QFile settings(appConfig + QStringLiteral("/web_service.json"));
+    if (!settings.open(QIODevice::WriteOnly)) return false;
+    settings.write(QStringLiteral("{\"baseUrl\": \"%1\"}").arg(serverUrl).toUtf8());
+    preferences["data_version"] = 3;
+    preferences["has_seen_onboarding_v2"] = true;
+    QFile stored(appConfig + QStringLiteral("/preferences.json"));
+    if (!stored.open(QIODevice::WriteOnly)) return false;
+    stored.write(QByteArray::fromStdString(preferences.dump()));
+    return true;
+}
+
+// Asks the X server for a new size of the window (there is no window manager).
+bool resizeWindow(const QString& display, const QString& window, int width, int height) {
+    bool ok = false;
+    runTool(display, QStringLiteral("xdotool"),
+            {QStringLiteral("windowsize"), window, QString::number(width), QString::number(height)}, &ok);
+    return ok;
+}
 
 }  // namespace
 
@@ -252,6 +282,8 @@ private slots:
             QVERIFY(!app.log().contains("Navigator: showing ColorPickerScreen"));
             QVERIFY(clickAt(screen, mainButtonX, mainButtonY));
             QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
+            // The palette's mixes are generated first, under their overlay.
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
             const QImage mainScreen = screenshot(screen, frame, QStringLiteral("4-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
@@ -286,10 +318,82 @@ private slots:
             QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
             QVERIFY(!app.log().contains("OnboardingScreen"));
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
             const QImage mainScreen = screenshot(screen, frame, QStringLiteral("5-second-run-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
         }
+    }
+
+    // The main screen reopens the stored photograph; a click picks a colour
+    // and the recipes appear, beside the picture in a landscape window and in
+    // the bottom sheet in a portrait one.
+    void reopensTheLastPhotographAndPicksWithTheMouse() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Left half a warm skin tone, right half a deep blue.
+        const QColor skin(200, 150, 120), blue(40, 60, 140);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(blue);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
+                                     {{"last_image_path", photo.toStdString()}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        Geometry frame = windowGeometry(screen, window);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height / 2));
+        QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage opened = screenshot(screen, frame, QStringLiteral("6-landscape-photograph"));
+        // The picture covers the window: skin on the left, blue on the right.
+        QVERIFY(shareOf(opened, QRect(100, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
+        QVERIFY(shareOf(opened, QRect(frame.width - 400, 300, 300, 200),
+                        [&](const QColor& c) { return near(c, blue, 4); }) > 0.9);
+
+        // A click on the skin tone: its recipes, and the side panel slides in over the picture's left edge.
+        QVERIFY(clickAt(screen, frame.x + frame.width / 4, frame.y + frame.height / 2));
+        QVERIFY2(app.waitForLog("recipes for #C89678"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage picked = screenshot(screen, frame, QStringLiteral("7-landscape-recipes"));
+        QVERIFY(!picked.isNull());
+        QVERIFY2(shareOf(picked, QRect(20, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) < 0.5,
+                 "no recipe panel over the left of the picture");
+
+        // A portrait window (within the 1280 × 800 screen) shows the recipes in
+        // the bottom sheet instead, raised to 0.4 of the height by the next pick.
+        QVERIFY(resizeWindow(screen, window, 720, 780));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
+        frame = windowGeometry(screen, window);
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + 150));
+        QTRY_VERIFY_WITH_TIMEOUT(app.log().count("recipes for #C89678") == 2, kStepLimitMs);
+        QTest::qWait(kAnimationSettleMs);
+        const QImage portrait = screenshot(screen, frame, QStringLiteral("8-portrait-recipes"));
+        QCOMPARE(portrait.size(), QSize(720, 780));
+        const auto pictureColour = [&](const QColor& c) { return near(c, skin, 4) || near(c, blue, 4); };
+        QVERIFY2(shareOf(portrait, QRect(0, 520, 720, 240), pictureColour) < 0.5,
+                 "no recipe sheet over the lower part of the picture");
+        QVERIFY(shareOf(portrait, QRect(50, 200, 100, 100), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
+
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 };
 

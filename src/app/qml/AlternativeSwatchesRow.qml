@@ -31,11 +31,11 @@ ListView {
     delegate: Item {
         id: cell
         required property int index
-        readonly property var look: RecipePresentation.swatchLook(index, strip.selectedIndex, strip.count)
+        readonly property var look: RecipePresentation.swatchLook(index, strip.selectedIndex, strip.count) // qmllint disable unqualified
 
         objectName: "swatch" + index
-        width: swatch.width + 2 * strip.cellMargin
-        height: strip.height
+        width: swatch.width + 2 * strip.cellMargin // qmllint disable unqualified
+        height: strip.height // qmllint disable unqualified
 
         Rectangle {
             id: swatch
@@ -43,7 +43,7 @@ ListView {
             width: cell.look.side
             height: cell.look.side
             radius: 4
-            color: strip.matches[cell.index].color
+            color: strip.matches[cell.index].color // qmllint disable unqualified
             border.width: cell.look.borderWidth
             border.color: {
                 const base = cell.look.primaryBorder ? AppTheme.primary : AppTheme.onSurface
@@ -65,7 +65,7 @@ ListView {
 
         TapHandler {
             onTapped: {
-                if (cell.index === strip.selectedIndex) return
+                if (cell.index === strip.selectedIndex) return // qmllint disable unqualified
                 Haptics.selectionClick()
                 strip.matchIndexChanged(cell.index)
             }

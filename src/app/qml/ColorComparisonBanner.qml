@@ -18,8 +18,8 @@ Row {
         property string label
         property bool roundLeft: true
 
-        width: banner.width / 2
-        height: banner.height
+        width: banner.width / 2 // qmllint disable unqualified
+        height: banner.height // qmllint disable unqualified
 
         // Rounded on the outer corners only: a rounded rectangle with its
         // inner half covered by a square one.

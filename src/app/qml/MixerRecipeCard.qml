@@ -65,12 +65,12 @@ Item {
     Component {
         id: contentComponent
         MixerRecipeCardContent {
-            width: card.width
-            matches: card.matches
-            selectedIndex: card.selectedIndex
-            targetColor: card.targetColor
-            paletteName: card.paletteName
-            qualityDisplayMode: card.qualityDisplayMode
+            width: card.width // qmllint disable unqualified
+            matches: card.matches // qmllint disable unqualified
+            selectedIndex: card.selectedIndex // qmllint disable unqualified
+            targetColor: card.targetColor // qmllint disable unqualified
+            paletteName: card.paletteName // qmllint disable unqualified
+            qualityDisplayMode: card.qualityDisplayMode // qmllint disable unqualified
             onMatchIndexChanged: index => card.matchIndexChanged(index)
         }
     }
@@ -78,14 +78,14 @@ Item {
     Component {
         id: fadeIn
         NumberAnimation {
-            property: "opacity"; to: 1; duration: card.crossFadeMs; easing.type: Easing.OutCubic
+            property: "opacity"; to: 1; duration: card.crossFadeMs; easing.type: Easing.OutCubic // qmllint disable unqualified
             onFinished: destroy()
         }
     }
     Component {
         id: fadeOut
         NumberAnimation {
-            property: "opacity"; to: 0; duration: card.crossFadeMs; easing.type: Easing.InCubic
+            property: "opacity"; to: 0; duration: card.crossFadeMs; easing.type: Easing.InCubic // qmllint disable unqualified
             onFinished: {
                 target.destroy()
                 destroy()

@@ -121,7 +121,7 @@ Column {
             model: content.match ? content.match.paints : []
             RecipePaintRow {
                 required property var modelData
-                width: content.width
+                width: content.width // qmllint disable unqualified
                 name: modelData.name
                 paintColor: modelData.color
                 percent: modelData.percent

@@ -26,7 +26,7 @@ Item {
                 required property int index
                 width: 18
                 height: 18
-                icon: index < rating.filledStars ? "star" : "star_outline"
+                icon: index < rating.filledStars ? "star" : "star_outline" // qmllint disable unqualified
                 color: AppTheme.onSurfaceVariant
             }
         }

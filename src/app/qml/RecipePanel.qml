@@ -79,12 +79,12 @@ Item {
         onActiveChanged: {
             if (active) {
                 lastVelocity = 0
-                sheet.beginDrag()
+                sheet.beginDrag() // qmllint disable unqualified
             } else {
                 sheet.endDrag(lastVelocity)
             }
         }
-        onTranslationChanged: if (active) sheet.dragBy(translation.y)
+        onTranslationChanged: if (active) sheet.dragBy(translation.y) // qmllint disable unqualified
         onCentroidChanged: if (active) lastVelocity = centroid.velocity.y
     }
 

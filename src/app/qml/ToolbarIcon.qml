@@ -1,0 +1,50 @@
+// The main screen's toolbar icons, drawn as lines on a 24-unit grid:
+// "add_photo" (a picture frame with a plus) and "book" (an open recipe book).
+import QtQuick
+
+Canvas {
+    id: canvas
+
+    property string iconName
+    property color color: "white"
+    // Extra stroke width, for the icon's own shadow.
+    property real lineWidthBoost: 0
+
+    onIconNameChanged: requestPaint()
+    onColorChanged: requestPaint()
+    onWidthChanged: requestPaint()
+    onHeightChanged: requestPaint()
+
+    onPaint: {
+        const ctx = getContext("2d")
+        ctx.reset()
+        ctx.scale(width / 24, height / 24)
+        ctx.strokeStyle = canvas.color
+        ctx.lineWidth = 1.8 + lineWidthBoost
+        ctx.lineJoin = "round"
+        ctx.lineCap = "round"
+        ctx.beginPath()
+        if (iconName === "add_photo") {
+            // Frame open at the top right, a hill, the sun, and the plus.
+            ctx.moveTo(14, 4); ctx.lineTo(5, 4); ctx.quadraticCurveTo(3, 4, 3, 6)
+            ctx.lineTo(3, 19); ctx.quadraticCurveTo(3, 21, 5, 21); ctx.lineTo(18, 21)
+            ctx.quadraticCurveTo(20, 21, 20, 19); ctx.lineTo(20, 11)
+            ctx.moveTo(3, 17); ctx.lineTo(8, 12); ctx.lineTo(12, 16); ctx.lineTo(14, 14); ctx.lineTo(20, 19)
+            ctx.moveTo(19, 2); ctx.lineTo(19, 8)
+            ctx.moveTo(16, 5); ctx.lineTo(22, 5)
+            ctx.stroke()
+            ctx.beginPath()
+            ctx.arc(9, 8.5, 1.5, 0, 2 * Math.PI)
+        } else if (iconName === "book") {
+            // Two pages meeting at the spine.
+            ctx.moveTo(12, 6); ctx.quadraticCurveTo(8, 3.5, 3, 4.5); ctx.lineTo(3, 18.5)
+            ctx.quadraticCurveTo(8, 17.5, 12, 20); ctx.quadraticCurveTo(16, 17.5, 21, 18.5)
+            ctx.lineTo(21, 4.5); ctx.quadraticCurveTo(16, 3.5, 12, 6); ctx.lineTo(12, 20)
+            ctx.moveTo(6, 8); ctx.lineTo(9.5, 8.8)
+            ctx.moveTo(6, 11); ctx.lineTo(9.5, 11.8)
+            ctx.moveTo(14.5, 8.8); ctx.lineTo(18, 8)
+            ctx.moveTo(14.5, 11.8); ctx.lineTo(18, 11)
+        }
+        ctx.stroke()
+    }
+}

@@ -1,0 +1,617 @@
+// The main screen's view model on a real preferences file, a real picture on
+// disk, the shipped network weights and a generation cache in a temporary
+// folder: loading, the pick flow, generation, settings, layout and panels.
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "palette_mixer/color_records.h"
+#include "palette_mixer/conversions.h"
+#include "screens/color_picker_view_model.h"
+#include "screens/sheet_controller.h"
+#include "services/preference_keys.h"
+#include "services/preferences_store.h"
+#include "services/update_service.h"
+#include "services/web_service_config.h"
+#include <QNetworkAccessManager>
+
+using namespace hueloom::app;
+namespace pm = hueloom::palette_mixer;
+
+
+namespace {
+
+// The fixture picture: four vertical bands of flat colour, 500 pixels each.
+constexpr int kPictureWidth = 2000;
+constexpr int kPictureHeight = 1000;
+constexpr int kBandWidth = 500;
+const QColor kBands[] = {QColor(196, 140, 110), QColor(70, 110, 60), QColor(60, 80, 150), QColor(230, 225, 210)};
+
+// Records the background work the view model starts, with the thread it ran on.
+struct WorkLog {
+    std::mutex mutex;
+    QStringList kinds;
+    QList<QThread*> threads;
+    std::atomic<int> refineDelayMs{0};  // the next refinement sleeps this long once
+
+    void record(const char* kind) {
+        {
+            std::lock_guard lock(mutex);
+            kinds.append(QString::fromLatin1(kind));
+            threads.append(QThread::currentThread());
+        }
+        if (QByteArray(kind) == "refine") {
+            const int delay = refineDelayMs.exchange(0);
+            if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        }
+    }
+    int count(const QString& kind) {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(kinds.count(kind));
+    }
+    bool anyOn(QThread* thread) {
+        std::lock_guard lock(mutex);
+        return threads.contains(thread);
+    }
+};
+
+double deltaE(const QColor& a, const QColor& b) {
+    const auto lab = [](const QColor& c) { return pm::rgbToLab(pm::RgbColor{c.red(), c.green(), c.blue()}); };
+    return pm::deltaEOkLabFromLab(lab(a), lab(b));
+}
+
+QColor bestMixColor(const ColorPickerViewModel& vm) {
+    const auto& matches = vm.matchList();
+    if (!matches || matches->empty()) return {};
+    const auto rgb = pm::RgbColor::fromHex((*matches)[static_cast<std::size_t>(vm.selectedMatchIndex())].mixedColor.hex);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+}  // namespace
+
+class ColorPickerTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString picturePath_;
+    std::unique_ptr<PreferencesStore> store_;
+    std::shared_ptr<WorkLog> work_;
+
+    QString prefsPath() const { return dir_.filePath(QStringLiteral("preferences.json")); }
+    QString cacheDir() const { return dir_.filePath(QStringLiteral("cache")); }
+
+    std::unique_ptr<ColorPickerViewModel> makeViewModel(ColorPickerTimings timings = fastTimings()) {
+        auto vm = std::make_unique<ColorPickerViewModel>();
+        ColorPickerDependencies deps;
+        deps.preferences = store_.get();
+        deps.cacheDirectory = cacheDir();
+        auto work = work_;
+        deps.backgroundWorkObserver = [work](const char* kind) { work->record(kind); };
+        deps.timings = timings;
+        vm->setDependencies(std::move(deps));
+        return vm;
+    }
+
+    static ColorPickerTimings fastTimings() {
+        ColorPickerTimings timings;
+        timings.panEndDebounceMs = 20;
+        timings.firstGenerationWaitMs = 20;
+        return timings;
+    }
+
+    // A view model with the fixture picture restored, its mixes generated and
+    // the picture drawn 1000 × 500 at the scene's origin in a landscape window.
+    std::unique_ptr<ColorPickerViewModel> readyViewModel() {
+        store_->setString(prefs::kLastImagePath, picturePath_);
+        auto vm = makeViewModel();
+        vm->initState();
+        waitUntilReady(*vm);
+        vm->setLayoutSize(1000, 800, 0);
+        vm->setViewerSize(1000, 800);
+        vm->setImageRect(QRectF(0, 0, 1000, 500));
+        return vm;
+    }
+
+    static void waitUntilReady(ColorPickerViewModel& vm) {
+        QTRY_VERIFY_WITH_TIMEOUT(vm.hasImage(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.mixCount() > 0, 60000);
+    }
+
+    static QPointF bandCentre(int band) { return QPointF((band * kBandWidth + kBandWidth / 2) / 2.0, 250); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+        for (int band = 0; band < 4; ++band) {
+            for (int y = 0; y < kPictureHeight; ++y) {
+                for (int x = band * kBandWidth; x < (band + 1) * kBandWidth; ++x) {
+                    picture.setPixelColor(x, y, kBands[band]);
+                }
+            }
+        }
+        picturePath_ = dir_.filePath(QStringLiteral("bands.png"));
+        QVERIFY(picture.save(picturePath_));
+    }
+
+    void init() {
+        QFile::remove(prefsPath());
+        QDir(cacheDir()).removeRecursively();
+        store_ = std::make_unique<PreferencesStore>(prefsPath());
+        work_ = std::make_shared<WorkLog>();
+    }
+
+    void cleanup() {
+        // Late answers of background work must not outlive the test's objects.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
+    void firstStartUsesDefaultsAndGeneratesOffTheInterfaceThread() {
+        auto vm = makeViewModel();
+        QSignalSpy generation(vm.get(), &ColorPickerViewModel::generationChanged);
+        bool overlaySeen = false;
+        connect(vm.get(), &ColorPickerViewModel::generationChanged, this,
+                [&] { overlaySeen = overlaySeen || vm->generationOverlayVisible(); });
+        vm->initState();
+
+        QCOMPARE(vm->selectedPaletteId(), QStringLiteral("zorn"));
+        QCOMPARE(vm->samplingRadius(), 1);
+        QCOMPARE(vm->posterizationEnabled(), false);
+        QCOMPARE(vm->posterizationLevel(), 8);
+        QCOMPARE(vm->paintRangeEnabled(), false);
+        QCOMPARE(vm->fleshFocusEnabled(), false);
+        QCOMPARE(vm->landscapeFocusEnabled(), false);
+        QCOMPARE(vm->qualityDisplayModeText(), QStringLiteral("stars"));
+        QCOMPARE(vm->showAiButtons(), true);
+        QCOMPARE(vm->hasImage(), false);
+
+        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
+        QVERIFY(overlaySeen);
+        QCOMPARE(vm->generationOverlayVisible(), false);
+        QVERIFY(vm->initialGenerationDone());
+        QCOMPARE(work_->count(QStringLiteral("generate")), 1);
+        QVERIFY(!work_->anyOn(QThread::currentThread()));
+        QVERIFY(QDir(cacheDir()).entryList(QDir::Files).contains(QStringLiteral("palette_cache_zorn.json")));
+    }
+
+    void storedSettingsAreReadAndClamped_data() {
+        QTest::addColumn<qint64>("storedLevel");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("storedPalette");
+        QTest::addColumn<QString>("palette");
+        QTest::newRow("level 1 is used as 2") << qint64(1) << 2 << "limited" << "limited";
+        QTest::newRow("level 40 is used as 16") << qint64(40) << 16 << "earth" << "earth";
+        QTest::newRow("unknown palette id selects Zorn") << qint64(5) << 5 << "custom_123" << "zorn";
+    }
+    void storedSettingsAreReadAndClamped() {
+        QFETCH(qint64, storedLevel);
+        QFETCH(int, level);
+        QFETCH(QString, storedPalette);
+        QFETCH(QString, palette);
+        store_->setInt(prefs::kPosterizationLevel, storedLevel);
+        store_->setString(prefs::kSelectedPaletteId, storedPalette);
+        store_->setInt(prefs::kSamplingRadius, 10);
+        store_->setString(prefs::kQualityDisplayMode, QStringLiteral("emoji"));
+        store_->setBool(prefs::kShowAiButtons, false);
+        auto vm = makeViewModel();
+        vm->initState();
+        QCOMPARE(vm->posterizationLevel(), level);
+        QCOMPARE(vm->selectedPaletteId(), palette);
+        QCOMPARE(vm->samplingRadius(), 10);
+        QCOMPARE(vm->qualityDisplayModeText(), QStringLiteral("emoji"));
+        QCOMPARE(vm->showAiButtons(), false);
+    }
+
+    void cachedPaletteOpensWithoutTheOverlay() {
+        {
+            auto first = makeViewModel();
+            first->initState();
+            QTRY_VERIFY_WITH_TIMEOUT(first->mixCount() > 0, 60000);
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        auto vm = makeViewModel();
+        bool overlaySeen = false;
+        connect(vm.get(), &ColorPickerViewModel::generationChanged, this,
+                [&] { overlaySeen = overlaySeen || vm->generationOverlayVisible(); });
+        vm->initState();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 20000);
+        QVERIFY(!overlaySeen);
+        QCOMPARE(work_->count(QStringLiteral("generate")), 1);  // only the first screen generated
+
+        // Other include switches make another signature: the cache misses.
+        vm->_onIncludeQuaternaryChanged(false);
+        QTRY_VERIFY_WITH_TIMEOUT(overlaySeen, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("generate")), 2, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->generationOverlayVisible(), 60000);
+    }
+
+    void restoredImageIsDecodedOffTheInterfaceThread() {
+        auto vm = readyViewModel();
+        QCOMPARE(vm->imageSize(), QSize(kPictureWidth, kPictureHeight));
+        QCOMPARE(vm->displayImage().pixelColor(10, 10), kBands[0]);
+        QCOMPARE(work_->count(QStringLiteral("decode")), 1);
+        QVERIFY(!work_->anyOn(QThread::currentThread()));
+    }
+
+    void aMissingLastImageIsForgotten() {
+        store_->setString(prefs::kLastImagePath, dir_.filePath(QStringLiteral("deleted.jpg")));
+        auto vm = makeViewModel();
+        vm->initState();
+        QTRY_VERIFY_WITH_TIMEOUT(!store_->contains(prefs::kLastImagePath), 20000);
+        QVERIFY(!vm->hasImage());
+        // Reopened from the file: the removal reached the disk.
+        QVERIFY(!PreferencesStore(prefsPath()).contains(prefs::kLastImagePath));
+    }
+
+    void aBrokenDroppedFileIsReportedAndKeepsThePicture() {
+        auto vm = readyViewModel();
+        const QString broken = dir_.filePath(QStringLiteral("broken.png"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\nnot really");
+        file.close();
+        QSignalSpy notices(vm.get(), &ColorPickerViewModel::noticeRequested);
+        vm->_loadDroppedImage(QUrl::fromLocalFile(broken));
+        QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
+        QVERIFY(notices.first().first().toString().startsWith(QStringLiteral("Could not open the image: ")));
+        QVERIFY(!vm->isLoadingImage());
+        QCOMPARE(vm->imageSize(), QSize(kPictureWidth, kPictureHeight));
+        QCOMPARE(store_->getString(prefs::kLastImagePath), std::optional<QString>(picturePath_));
+    }
+
+    void pointsMapToThePixelUnderThem_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPointF>("pan");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QVariant>("pixel");
+        const QVariant none;
+        QTest::newRow("last sliver of the picture") << 1.0 << QPointF() << QPointF(999.9, 10) << QVariant(QPoint(1999, 20));
+        QTest::newRow("origin") << 1.0 << QPointF() << QPointF(0, 0) << QVariant(QPoint(0, 0));
+        QTest::newRow("right edge picks nothing") << 1.0 << QPointF() << QPointF(1000, 10) << none;
+        QTest::newRow("bottom edge picks nothing") << 1.0 << QPointF() << QPointF(10, 500) << none;
+        QTest::newRow("left of the picture") << 1.0 << QPointF() << QPointF(-0.1, 10) << none;
+        // 0.9 scene units are 1.8 pixels: the pixel under the pointer is 1, not the nearer 2.
+        QTest::newRow("right half of a pixel stays on it") << 1.0 << QPointF() << QPointF(0.9, 0.9) << QVariant(QPoint(1, 1));
+        QTest::newRow("zoomed twice") << 2.0 << QPointF() << QPointF(400, 200) << QVariant(QPoint(400, 200));
+        QTest::newRow("panned") << 1.0 << QPointF(100, -50) << QPointF(500, 100) << QVariant(QPoint(800, 300));
+    }
+    void pointsMapToThePixelUnderThem() {
+        QFETCH(double, zoom);
+        QFETCH(QPointF, pan);
+        QFETCH(QPointF, point);
+        QFETCH(QVariant, pixel);
+        auto vm = readyViewModel();
+        vm->zoomAt(zoom, QPointF(0, 0));
+        vm->panBy(pan.x(), pan.y());
+        QCOMPARE(vm->localToImagePixel(point), pixel);
+    }
+
+    void aTapShowsTheRecipeOfThePatch() {
+        auto vm = readyViewModel();
+        vm->_onTapUp(bandCentre(0));
+        QCOMPARE(vm->pickedColor(), kBands[0]);
+        QVERIFY(vm->isCalculating());
+        QVERIFY(vm->recipePanelOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
+        QVERIFY(vm->matchCount() > 0);
+        QVERIFY(vm->errorMessage().isEmpty());
+        // The shown recipe is the lowest score, and a tan the Zorn palette mixes well.
+        const auto& matches = *vm->matchList();
+        for (const auto& match : matches) {
+            QVERIFY(match.score >= matches[static_cast<std::size_t>(vm->selectedMatchIndex())].score);
+        }
+        QVERIFY2(deltaE(bestMixColor(*vm), kBands[0]) < 0.05, qPrintable(bestMixColor(*vm).name()));
+        QVERIFY(work_->count(QStringLiteral("refine")) == 1);
+        QVERIFY(!work_->anyOn(QThread::currentThread()));
+        QCOMPARE(vm->matches().toList().size(), vm->matchCount());
+    }
+
+    void aTapBesideThePictureLeavesThePickAlone() {
+        auto vm = readyViewModel();
+        vm->_onTapUp(QPointF(500, 700));  // below the drawn picture
+        QVERIFY(!vm->hasPickedColor());
+        QVERIFY(!vm->isCalculating());
+        QVERIFY(!vm->recipePanelOpen());
+    }
+
+    void twoQuickTapsShowOnlyTheSecond() {
+        auto vm = readyViewModel();
+        // The first refinement finishes well after the second one.
+        work_->refineDelayMs = 400;
+        vm->_onTapUp(bandCentre(2));
+        vm->_onTapUp(bandCentre(0));
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("refine")), 2, 20000);
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(vm->pickedColor(), kBands[0]);
+        QVERIFY(!vm->isCalculating());
+        const QColor shown = bestMixColor(*vm);
+        QVERIFY2(deltaE(shown, kBands[0]) < deltaE(shown, kBands[2]), qPrintable(shown.name()));
+    }
+
+    void theCentreIsPickedOnceAfterTheFirstPan() {
+        auto vm = readyViewModel();
+        vm->setViewerSize(1000, 500);  // the centre (500, 250) lies in band 2
+        vm->_onInteractionStart();
+        vm->panBy(0, 0);
+        vm->_onInteractionEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->hasPickedColor(), 5000);
+        QCOMPARE(vm->pickedColor(), kBands[2]);
+        QCOMPARE(vm->pickedLocalPosition(), QPointF(500, 250));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
+
+        // Later pans move the marker with the picture but pick nothing new.
+        QSignalSpy recipes(vm.get(), &ColorPickerViewModel::recipeChanged);
+        vm->_onInteractionStart();
+        vm->panBy(-600, 0);
+        vm->_onInteractionEnd();
+        QTest::qWait(100);
+        QCOMPARE(recipes.count(), 0);
+        QCOMPARE(vm->pickedColor(), kBands[2]);
+        QCOMPARE(vm->pickedLocalPosition(), QPointF(-100, 250));
+    }
+
+    void aTapDuringThePanDebounceCancelsTheCentrePick() {
+        auto vm = readyViewModel();
+        vm->_onInteractionStart();
+        vm->_onInteractionEnd();
+        vm->_onTapUp(bandCentre(1));
+        QTest::qWait(100);
+        QCOMPARE(vm->pickedLocalPosition(), bandCentre(1));
+        QCOMPARE(vm->pickedColor(), kBands[1]);
+    }
+
+    void theMarkerFollowsPanAndZoom() {
+        auto vm = readyViewModel();
+        vm->_onTapUp(QPointF(100, 100));
+        vm->zoomAt(2.0, QPointF(0, 0));
+        QCOMPARE(vm->pickedLocalPosition(), QPointF(200, 200));
+        vm->panBy(10, -20);
+        QCOMPARE(vm->pickedLocalPosition(), QPointF(210, 180));
+        vm->zoomAt(100, QPointF(0, 0));
+        QCOMPARE(vm->zoom(), ColorPickerViewModel::kMaxZoom);
+        vm->zoomAt(0.0001, QPointF(0, 0));
+        QCOMPARE(vm->zoom(), ColorPickerViewModel::kMinZoom);
+    }
+
+    void theLoupeShowsOnlyBelowFourTimesZoom_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("zoom 1") << 1.0 << true;
+        QTest::newRow("zoom 2") << 2.0 << true;
+        QTest::newRow("zoom 4") << 4.0 << false;
+        QTest::newRow("zoom 6") << 6.0 << false;
+    }
+    void theLoupeShowsOnlyBelowFourTimesZoom() {
+        QFETCH(double, zoom);
+        QFETCH(bool, shown);
+        auto vm = readyViewModel();
+        vm->zoomAt(zoom, QPointF(0, 0));
+        vm->_onLongPressStart(QPointF(50, 50));
+        QCOMPARE(vm->shouldShowMagnifier(), shown);
+        vm->_onLongPressEnd(QPointF(60, 60));
+        QVERIFY(!vm->shouldShowMagnifier());
+        QVERIFY(vm->hasPickedColor());
+    }
+
+    void focusModesExcludeEachOther_data() {
+        QTest::addColumn<bool>("fleshFirst");
+        QTest::newRow("flesh, then landscape") << true;
+        QTest::newRow("landscape, then flesh") << false;
+    }
+    void focusModesExcludeEachOther() {
+        QFETCH(bool, fleshFirst);
+        auto vm = readyViewModel();
+        vm->_onTapUp(bandCentre(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
+        const int refinements = work_->count(QStringLiteral("refine"));
+        if (fleshFirst) {
+            vm->_onFleshFocusEnabledChanged(true);
+            vm->_onLandscapeFocusEnabledChanged(true);
+        } else {
+            vm->_onLandscapeFocusEnabledChanged(true);
+            vm->_onFleshFocusEnabledChanged(true);
+        }
+        QCOMPARE(vm->fleshFocusEnabled(), !fleshFirst);
+        QCOMPARE(vm->landscapeFocusEnabled(), fleshFirst);
+        const PreferencesStore reread(prefsPath());
+        QCOMPARE(reread.getBool(prefs::kFleshFocusEnabled), std::optional<bool>(!fleshFirst));
+        QCOMPARE(reread.getBool(prefs::kLandscapeFocusEnabled), std::optional<bool>(fleshFirst));
+        // Each change recalculates the picked colour.
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("refine")), refinements + 2, 20000);
+    }
+
+    void theSamplingRadiusResamplesThePick() {
+        auto vm = readyViewModel();
+        // On the border of bands 0 and 1: one pixel is band 0, a disc mixes both.
+        vm->_onTapUp(QPointF(249.6, 100));
+        QCOMPARE(vm->pickedColor(), kBands[0]);
+        vm->_onSamplingRadiusChanged(15);
+        QVERIFY(vm->pickedColor() != kBands[0]);
+        QVERIFY(vm->pickedColor() != kBands[1]);
+        QCOMPARE(PreferencesStore(prefsPath()).getInt(prefs::kSamplingRadius), std::optional<qint64>(15));
+    }
+
+    void theMarkerFadesAboveTheSheet_data() {
+        QTest::addColumn<double>("markerY");
+        QTest::addColumn<double>("opacity");
+        // A 500 × 1000 window with the sheet at 0.4: its top edge is at 600.
+        QTest::newRow("20 above the sheet") << 580.0 << 0.4;
+        QTest::newRow("under the sheet") << 700.0 << 0.0;
+        QTest::newRow("on the edge") << 600.0 << 0.0;
+        QTest::newRow("far above") << 100.0 << 1.0;
+        QTest::newRow("50 above") << 550.0 << 1.0;
+    }
+    void theMarkerFadesAboveTheSheet() {
+        QFETCH(double, markerY);
+        QFETCH(double, opacity);
+        auto vm = readyViewModel();
+        vm->setLayoutSize(500, 1000, 0);
+        vm->setImageRect(QRectF(-500, 0, 2000, 1000));
+        vm->sheetController()->setSize(0.4);
+        vm->_onTapUp(QPointF(250, markerY));
+        QVERIFY(vm->hasPickedPosition());
+        vm->sheetController()->stopAnimation();
+        vm->sheetController()->setSize(0.4);
+        QVERIFY(qAbs(vm->markerOpacity() - opacity) < 1e-9);
+        // In a landscape window there is no sheet to hide under.
+        vm->setLayoutSize(1000, 1000, 0);
+        QCOMPARE(vm->markerOpacity(), 1.0);
+    }
+
+    void aCalculationRaisesThePortraitSheet() {
+        auto vm = readyViewModel();
+        vm->setLayoutSize(500, 1000, 0);
+        QVERIFY(vm->recipeSheetShown());
+        vm->_onTapUp(QPointF(100, 100));
+        QTRY_COMPARE_WITH_TIMEOUT(vm->sheetController()->size(), ColorPickerViewModel::kSheetSizeOnCalculation, 5000);
+    }
+
+    void theLayoutFollowsTheWindowShape_data() {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<double>("panelTop");
+        QTest::newRow("square is landscape") << QSizeF(1000, 1000) << false << 139.0 + 24;
+        QTest::newRow("just narrower is portrait") << QSizeF(999, 1000) << true << 139.0 + 24;
+        QTest::newRow("1.78 starts below the toolbar") << QSizeF(1600, 900) << false << 139.0 + 24;
+        QTest::newRow("1.8 starts at the top") << QSizeF(1800, 1000) << false << 0.0;
+    }
+    void theLayoutFollowsTheWindowShape() {
+        QFETCH(QSizeF, window);
+        QFETCH(bool, portrait);
+        QFETCH(double, panelTop);
+        auto vm = readyViewModel();
+        vm->setLayoutSize(window.width(), window.height(), 24);
+        QCOMPARE(vm->portrait(), portrait);
+        QCOMPARE(vm->recipeSheetShown(), portrait);
+        QCOMPARE(vm->recipeSidePanelAvailable(), !portrait);
+        QCOMPARE(vm->sidePanelTop(), panelTop);
+    }
+
+    void atMostOneSidePanelIsOpen() {
+        auto vm = readyViewModel();
+        struct Step {
+            const char* what;
+            std::function<void()> action;
+            bool recipe, settings, filters;
+        };
+        const Step steps[] = {
+            {"settings opens", [&] { vm->_showSettingsBottomSheet(); }, false, true, false},
+            {"filters closes settings", [&] { vm->_showFiltersModal(); }, false, false, true},
+            {"recipe closes filters", [&] { vm->_toggleRecipePanel(); }, true, false, false},
+            {"settings closes recipe", [&] { vm->_showSettingsBottomSheet(); }, false, true, false},
+            {"settings again closes it", [&] { vm->_showSettingsBottomSheet(); }, false, false, false},
+            {"filters opens", [&] { vm->_showFiltersModal(); }, false, false, true},
+            {"a pick opens the recipe panel", [&] { vm->_onTapUp(bandCentre(1)); }, true, false, false},
+            {"closing it leaves all closed", [&] { vm->closeRecipePanel(); }, false, false, false},
+        };
+        for (const Step& step : steps) {
+            step.action();
+            QVERIFY2(vm->recipePanelOpen() == step.recipe && vm->settingsPanelOpen() == step.settings &&
+                         vm->filtersPanelOpen() == step.filters,
+                     step.what);
+        }
+        // The open panel is drawn last, above the closed ones.
+        vm->_showFiltersModal();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "settings", "filters"}));
+        vm->_showSettingsBottomSheet();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "filters", "settings"}));
+        // A portrait window keeps the flags: the panel is back when it turns landscape.
+        vm->_toggleRecipePanel();
+        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"settings", "filters", "recipe"}));
+        vm->setLayoutSize(500, 1000, 0);
+        QVERIFY(vm->recipePanelOpen());
+        QVERIFY(vm->_buildOrderedSidePanels().isEmpty());
+    }
+
+    void theToolbarFadesAfterInactivity() {
+        ColorPickerTimings timings = fastTimings();
+        timings.inactivityDelayMs = 30;
+        timings.inactivityMs = 60;
+        auto vm = makeViewModel(timings);
+        vm->initState();
+        QVERIFY(vm->controlsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->controlsVisible(), 5000);
+        vm->_resetInactivityTimer();
+        QVERIFY(vm->controlsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->controlsVisible(), 5000);
+    }
+
+    void generationWaitsWhileTheApplicationIsHidden() {
+        store_->setString(prefs::kSelectedPaletteId, QStringLiteral("limited"));
+        auto vm = makeViewModel();
+        vm->didChangeAppLifecycleState(Qt::ApplicationHidden);
+        vm->initState();
+        vm->_triggerGeneration(QStringLiteral("earth"));
+        QTest::qWait(100);
+        QCOMPARE(work_->count(QStringLiteral("cache")), 0);
+        // Losing the focus is not going to the background.
+        vm->didChangeAppLifecycleState(Qt::ApplicationInactive);
+        QCOMPARE(vm->appPaused(), true);
+        vm->didChangeAppLifecycleState(Qt::ApplicationActive);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
+        // Only the last request made in the background ran, once.
+        QCOMPARE(work_->count(QStringLiteral("cache")), 1);
+        QVERIFY(QDir(cacheDir()).exists(QStringLiteral("palette_cache_earth.json")));
+        vm->didChangeAppLifecycleState(Qt::ApplicationActive);
+        QTest::qWait(50);
+        QCOMPARE(work_->count(QStringLiteral("cache")), 1);
+    }
+
+    void anUpdateIsAnnouncedOncePerRun() {
+        QNetworkAccessManager network;
+        UpdateService updates(WebServiceConfig(), network);
+        updates.setUpdateAvailable(true);
+        for (int screen = 0; screen < 2; ++screen) {
+            auto vm = std::make_unique<ColorPickerViewModel>();
+            ColorPickerDependencies deps;
+            deps.preferences = store_.get();
+            deps.cacheDirectory = cacheDir();
+            deps.updates = &updates;
+            vm->setDependencies(std::move(deps));
+            QSignalSpy notices(vm.get(), &ColorPickerViewModel::updateNoticeRequested);
+            vm->initState();
+            QTest::qWait(50);
+            QCOMPARE(notices.count(), screen == 0 ? 1 : 0);
+            if (screen == 0) QCOMPARE(notices.first().first().toString(), QStringLiteral("Update Available"));
+        }
+        QVERIFY(!updates.updateAvailable());
+    }
+
+    void aFailedGenerationOffersRetry() {
+        auto failing = std::make_shared<std::atomic<bool>>(true);
+        auto vm = std::make_unique<ColorPickerViewModel>();
+        ColorPickerDependencies deps;
+        deps.preferences = store_.get();
+        deps.cacheDirectory = cacheDir();
+        deps.timings = fastTimings();
+        deps.weightsLoader = [failing] {
+            if (failing->load()) throw std::runtime_error("weights unreadable");
+            return hueloom::palette_mixer::GenerationService::_loadNeuralWeights();
+        };
+        vm->setDependencies(std::move(deps));
+        vm->initState();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->generationFailed(), 20000);
+        QVERIFY(vm->generationOverlayVisible());
+        QCOMPARE(vm->generationErrorMessage(), QStringLiteral("Failed to generate palette: weights unreadable"));
+        QVERIFY(vm->initialGenerationDone());
+        failing->store(false);
+        vm->retryGeneration();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
+        QVERIFY(!vm->generationOverlayVisible());
+        QVERIFY(!vm->generationFailed());
+    }
+};
+
+QTEST_MAIN(ColorPickerTest)
+#include "color_picker_test.moc"
