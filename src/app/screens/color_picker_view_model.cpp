@@ -1001,15 +1001,18 @@ void ColorPickerViewModel::_onSamplingRadiusChanged(int radius) {
     _calculateRecipe(*color);
 }
 
-void ColorPickerViewModel::_onFleshFocusEnabledChanged(bool on) {
-    _fleshFocusEnabled = on;
+// The two focus modes are never on together, in the view nor in the store;
+// the current pick is recalculated with the new ranking.
+void ColorPickerViewModel::_setFocus(bool& changed, bool& other, bool on,
+                                     void (PaletteStorage::*saveChanged)(bool),
+                                     void (PaletteStorage::*saveOther)(bool)) {
+    changed = on;
     try {
-        // The two focus modes are never on together, in the view nor in the store.
-        if (on && _landscapeFocusEnabled) {
-            _landscapeFocusEnabled = false;
-            storage().saveLandscapeFocusEnabled(false);
+        if (on && other) {
+            other = false;
+            (storage().*saveOther)(false);
         }
-        storage().saveFleshFocusEnabled(on);
+        (storage().*saveChanged)(on);
     } catch (const std::exception& error) {
         appLog(QStringLiteral("ColorPickerScreen: cannot save the focus: ") + QString::fromUtf8(error.what()));
     }
@@ -1020,22 +1023,14 @@ void ColorPickerViewModel::_onFleshFocusEnabledChanged(bool on) {
     _calculateRecipe(*_pickedColor);
 }
 
+void ColorPickerViewModel::_onFleshFocusEnabledChanged(bool on) {
+    _setFocus(_fleshFocusEnabled, _landscapeFocusEnabled, on, &PaletteStorage::saveFleshFocusEnabled,
+              &PaletteStorage::saveLandscapeFocusEnabled);
+}
+
 void ColorPickerViewModel::_onLandscapeFocusEnabledChanged(bool on) {
-    _landscapeFocusEnabled = on;
-    try {
-        if (on && _fleshFocusEnabled) {
-            _fleshFocusEnabled = false;
-            storage().saveFleshFocusEnabled(false);
-        }
-        storage().saveLandscapeFocusEnabled(on);
-    } catch (const std::exception& error) {
-        appLog(QStringLiteral("ColorPickerScreen: cannot save the focus: ") + QString::fromUtf8(error.what()));
-    }
-    emit settingsChanged();
-    if (!_pickedColor) return;
-    _isCalculating = true;
-    emit recipeChanged();
-    _calculateRecipe(*_pickedColor);
+    _setFocus(_landscapeFocusEnabled, _fleshFocusEnabled, on, &PaletteStorage::saveLandscapeFocusEnabled,
+              &PaletteStorage::saveFleshFocusEnabled);
 }
 
 void ColorPickerViewModel::_onIncludeTertiaryChanged(bool on) {

@@ -362,6 +362,8 @@ private:
     void notice(const QString& text, int durationMs);
     void setControlsVisible(bool visible);
     PaletteStorage& storage() const;
+    void _setFocus(bool& changed, bool& other, bool on, void (PaletteStorage::*saveChanged)(bool),
+                   void (PaletteStorage::*saveOther)(bool));
 
     template <typename Result, typename Work, typename Done>
     void runInBackground(Work work, Done done);
