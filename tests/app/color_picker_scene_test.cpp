@@ -1,9 +1,11 @@
-// The real main screen in QML, offscreen, driven with simulated mouse input:
-// it reopens the stored photograph, a click on a known patch shows a recipe
-// card whose mix colour is close to the patch, and a swipe over the card
-// shows another match.
+// The real main screen in QML, offscreen, driven with simulated mouse and
+// touch input: it reopens the stored photograph, a click or a finger's tap on
+// a known patch shows a recipe card whose mix colour is close to the patch, a
+// swipe over the card shows another match, taps go through the swatch
+// overlay, and two fingers spread apart zoom in.
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -60,6 +62,15 @@ QColor shownMixColor(QQuickItem* root) {
     return best ? best->property("fill").value<QColor>() : QColor();
 }
 
+// Searches the visual tree too: items a Repeater makes may have no QObject parent.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 QColor matchColor(const ColorPickerViewModel& vm) {
     const auto& matches = *vm.matchList();
     const auto rgb = pm::RgbColor::fromHex(matches[static_cast<std::size_t>(vm.selectedMatchIndex())].mixedColor.hex);
@@ -70,6 +81,58 @@ QColor matchColor(const ColorPickerViewModel& vm) {
 
 class ColorPickerSceneTest : public QObject {
     Q_OBJECT
+
+    // The overlay shows the paints in order, lets a tap through to the
+    // picture, and is gone once its time and fade have run.
+    static void checkTheSwatchOverlay(QQuickView& view, ColorPickerViewModel& vm) {
+        const auto paints = ColorPickerViewModel::resolvePaints({"101", "119", "504", "129"});
+        QCOMPARE(paints.size(), std::size_t{4});
+        vm._showAnalysisOverlay(paints);
+        QQuickItem* overlay = findItem(view.rootObject(), QStringLiteral("analysisOverlay"));
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        for (std::size_t i = 0; i < paints.size(); ++i) {
+            QQuickItem* swatch = findItem(overlay, QStringLiteral("analysisSwatch%1").arg(i));
+            QVERIFY2(swatch, qPrintable(QString::number(i)));
+            QQuickItem* circle = findItem(swatch, QStringLiteral("analysisSwatchCircle"));
+            QQuickItem* name = findItem(swatch, QStringLiteral("analysisSwatchName"));
+            QVERIFY(circle && name);
+            QCOMPARE(circle->property("color").value<QColor>(), QColor(QString::fromStdString(paints[i].hex)));
+            QCOMPARE(name->property("text").toString(), QString::fromStdString(paints[i].name));
+        }
+        QVERIFY(!findItem(overlay, QStringLiteral("analysisSwatch%1").arg(paints.size())));
+
+        // A tap on the box itself still picks the picture under it (the blue half).
+        QQuickItem* box = findItem(overlay, QStringLiteral("analysisOverlayBox"));
+        QVERIFY(box);
+        QTRY_COMPARE_WITH_TIMEOUT(box->opacity(), 1.0, 5000);
+        const QPoint onBox = box->mapToScene(QPointF(box->width() - 6, box->height() / 2)).toPoint();
+        QVERIFY(onBox.x() > 620);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, onBox);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.pickedLocalPosition(), QPointF(onBox), 5000);
+        QCOMPARE(vm.pickedColor(), kBlue);
+
+        // Three seconds on screen, then half a second of fading.
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 10000);
+        QVERIFY(!vm.analysisOverlayShown());
+    }
+
+    // Two fingers moving apart over the picture zoom in around them.
+    static void checkPinchZoom(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
+        const double before = vm.zoom();
+        QPoint a(760, 380);
+        QPoint b(840, 380);
+        QTest::touchEvent(&view, touchScreen).press(0, a).press(1, b);
+        for (int step = 0; step < 10; ++step) {
+            a.rx() -= 10;
+            b.rx() += 10;
+            QTest::touchEvent(&view, touchScreen).move(0, a).move(1, b);
+            QTest::qWait(10);
+        }
+        QTest::touchEvent(&view, touchScreen).release(0, a).release(1, b);
+        QTRY_VERIFY2_WITH_TIMEOUT(vm.zoom() > before * 1.5, qPrintable(QString::number(vm.zoom())), 5000);
+        QVERIFY(vm.zoom() <= ColorPickerViewModel::kMaxZoom);
+    }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -146,6 +209,24 @@ private slots:
             // A click beside the picture's patches on the blue side picks blue.
             QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1000, 400));
             QTRY_COMPARE_WITH_TIMEOUT(vm->pickedColor(), kBlue, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
+
+            // A finger's tap on the skin tone (right of the open side panel) does the same as a click.
+            QPointingDevice* touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+            const QPoint skinSpot(480, 300);
+            QTest::touchEvent(&view, touchScreen).press(0, skinSpot);
+            QTest::touchEvent(&view, touchScreen).release(0, skinSpot);
+            QTRY_COMPARE_WITH_TIMEOUT(vm->pickedColor(), kSkin, 5000);
+            QCOMPARE(vm->pickedLocalPosition(), QPointF(skinSpot));
+            QTRY_VERIFY_WITH_TIMEOUT(vm->matchCount() > 1 && !vm->isCalculating(), kLimitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
+            QVERIFY2(deltaE(shownMixColor(view.rootObject()), kSkin) < 0.05,
+                     qPrintable(shownMixColor(view.rootObject()).name()));
+
+            checkTheSwatchOverlay(view, *vm);
+            if (QTest::currentTestFailed()) return;
+            checkPinchZoom(view, *vm, touchScreen);
+            if (QTest::currentTestFailed()) return;
         }
         QThreadPool::globalInstance()->waitForDone();
     }

@@ -547,6 +547,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!vm->controlsVisible(), 5000);
     }
 
+    void theSwatchOverlayShowsFadesAndGoes() {
+        ColorPickerTimings timings = fastTimings();
+        timings.analysisOverlayMs = 1000;
+        timings.analysisOverlayFadeMs = 60;
+        auto vm = makeViewModel(timings);
+        QVERIFY(!vm->analysisOverlayShown());
+        QCOMPARE(vm->analysisOverlayOpacity(), 0.0);
+
+        const auto zorn = ColorPickerViewModel::resolvePaints({"101", "119", "504", "129"});
+        QCOMPARE(zorn.size(), std::size_t{4});
+        vm->_showAnalysisOverlay(zorn);
+        QVERIFY(vm->analysisOverlayShown());
+        QCOMPARE(vm->analysisOverlayOpacity(), 1.0);
+        const QVariantList entries = vm->analysisOverlayPaints();
+        QCOMPARE(entries.size(), 4);
+        for (int i = 0; i < entries.size(); ++i) {
+            const QVariantMap entry = entries[i].toMap();
+            QCOMPARE(entry.value(QStringLiteral("name")).toString(), QString::fromStdString(zorn[i].name));
+            QCOMPARE(entry.value(QStringLiteral("hex")).toString(), QString::fromStdString(zorn[i].hex));
+        }
+
+        // Time up: the overlay fades out while its paints are still there, then goes.
+        QTRY_COMPARE_WITH_TIMEOUT(vm->analysisOverlayOpacity(), 0.0, 5000);
+        QVERIFY(vm->analysisOverlayShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->analysisOverlayShown(), 5000);
+        QVERIFY(vm->analysisOverlayPaints().isEmpty());
+
+        // A new overlay during the fade-out is not taken away by the old one's removal.
+        vm->_showAnalysisOverlay(zorn);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->analysisOverlayOpacity(), 0.0, 5000);
+        const auto two = ColorPickerViewModel::resolvePaints({"504", "129"});
+        vm->_showAnalysisOverlay(two);
+        QTest::qWait(3 * timings.analysisOverlayFadeMs);
+        QVERIFY(vm->analysisOverlayShown());
+        QCOMPARE(vm->analysisOverlayOpacity(), 1.0);
+        QCOMPARE(vm->analysisOverlayPaints().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->analysisOverlayShown(), 5000);
+    }
+
     void generationWaitsWhileTheApplicationIsHidden() {
         store_->setString(prefs::kSelectedPaletteId, QStringLiteral("limited"));
         auto vm = makeViewModel();

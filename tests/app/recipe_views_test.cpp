@@ -1,5 +1,6 @@
 // The image area's pieces and the recipe views, loaded from the real QML
 // module and driven with simulated input on the offscreen platform.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -589,6 +590,116 @@ private slots:
         overlay->setProperty("canRetry", false);
         scene.click(scene.find("retryButton"));
         QCOMPARE(scene.root()->property("calls").toList(), (QVariantList{"close", "retry", "close"}));
+    }
+
+    void analysisOverlayWrapsCentredRowsAndLetsTapsThrough() {
+        Scene scene("Item { property alias overlay: overlay; property int underneath: 0\n"
+                    "MouseArea { anchors.fill: parent; onClicked: underneath++ }\n"
+                    "AnalysisOverlay { id: overlay; anchors.fill: parent; paints: [\n"
+                    "  {name: 'Titanium White', hex: '#F4F4F0'}, {name: 'Yellow Ochre', hex: '#C8962E'},\n"
+                    "  {name: 'Permanent Alizarin Crimson Hue Extra Deep', hex: '#7A1E2C'},\n"
+                    "  {name: 'Ivory Black', hex: '#1C1C1C'}, {name: 'Burnt Umber', hex: '#5A3A22'}] } }",
+                    QSize(300, 400));
+        QVERIFY(scene.ready());
+        QQuickItem* box = scene.find("analysisOverlayBox");
+        QVERIFY(box);
+        // 300 wide leaves room for three 56-wide swatches 12 apart inside the margins and padding.
+        QCOMPARE(box->width(), 3 * 56.0 + 2 * 12 + 2 * 16);
+        // Centring snaps to whole pixels.
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 0.5; };
+        const QPointF boxCentre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+        QVERIFY2(near(boxCentre.x(), 150) && near(boxCentre.y(), 200), qPrintable(QString("%1,%2").arg(boxCentre.x()).arg(boxCentre.y())));
+        const auto centreX = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, 0)).x(); };
+        const auto top = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+        QList<QQuickItem*> swatches;
+        for (int i = 0; i < 5; ++i) swatches.append(scene.find(qPrintable(QStringLiteral("analysisSwatch%1").arg(i))));
+        QVERIFY(!swatches.contains(nullptr));
+        QCOMPARE(top(swatches[1]), top(swatches[0]));
+        QCOMPARE(top(swatches[2]), top(swatches[0]));
+        QCOMPARE(centreX(swatches[1]) - centreX(swatches[0]), 56.0 + 12);
+        QVERIFY(near(centreX(swatches[1]), 150));
+        // The last two wrap to a second row, 10 below the first, centred under it.
+        QCOMPARE(top(swatches[3]), top(swatches[0]) + swatches[0]->height() + 10);
+        QCOMPARE(top(swatches[4]), top(swatches[3]));
+        QVERIFY(near((centreX(swatches[3]) + centreX(swatches[4])) / 2, 150));
+        QVERIFY(near(top(swatches[0]) - top(box), 12));
+
+        QQuickItem* circle = swatches[1]->findChild<QQuickItem*>(QStringLiteral("analysisSwatchCircle"));
+        QVERIFY(circle);
+        QCOMPARE(circle->size(), QSizeF(36, 36));
+        QCOMPARE(circle->property("color").value<QColor>(), QColor("#C8962E"));
+        // A long name is cut after two lines.
+        QQuickItem* longName = swatches[2]->findChild<QQuickItem*>(QStringLiteral("analysisSwatchName"));
+        QVERIFY(longName);
+        QCOMPARE(longName->property("lineCount").toInt(), 2);
+        QVERIFY(longName->property("truncated").toBool());
+
+        // It fades in to the asked opacity and out again, and never takes a tap.
+        QTRY_COMPARE(box->opacity(), 1.0);
+        scene.click(box);
+        QCOMPARE(scene.root()->property("underneath").toInt(), 1);
+        auto* overlay = scene.root()->property("overlay").value<QQuickItem*>();
+        overlay->setProperty("targetOpacity", 0.0);
+        QVERIFY(box->opacity() > 0.5);
+        QTRY_COMPARE(box->opacity(), 0.0);
+
+        // Two paints: one row, the box only as wide as they are.
+        overlay->setProperty("paints", QVariantList{QVariantMap{{"name", "A"}, {"hex", "#FF0000"}},
+                                                    QVariantMap{{"name", "B"}, {"hex", "#00FF00"}}});
+        QTRY_COMPARE(box->width(), 2 * 56.0 + 12 + 2 * 16);
+        QVERIFY(!scene.find("analysisSwatch2"));
+    }
+
+    void glowButtonPulsesAndAsks() {
+        Scene scene("PulsingGlowButton { property int presses: 0; pressCallback: function() { presses++ } }");
+        QVERIFY(scene.ready());
+        QQuickItem* button = scene.root();
+        QQuickItem* glow = scene.find("glow");
+        QVERIFY(glow);
+        QCOMPARE(scene.find("askLabel")->property("text").toString(), QString("Ask Hueloom"));
+        QVERIFY(!scene.find("askingSpinner")->isVisible());
+
+        // The glow follows the pulse at every moment; the pulse runs up to 1 and back down.
+        const auto pulse = [button] { return button->property("pulse").toDouble(); };
+        const auto checkGlow = [&](double v, double blurSlope, double blurBase, double opacitySlope, double opacityBase) {
+            QVERIFY(v >= 0 && v <= 1);
+            QCOMPARE(glow->property("glowRadius").toDouble(), blurSlope * v + blurBase);
+            const double alpha = glow->property("color").value<QColor>().alphaF();
+            QVERIFY2(std::abs(alpha - (opacitySlope * v + opacityBase)) < 1e-3, qPrintable(QString::number(alpha)));
+        };
+        double highest = 0;
+        bool fellBack = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!fellBack && clock.elapsed() < 6000) {
+            const double v = pulse();
+            checkGlow(v, 6, 4, 0.35, 0.1);
+            if (QTest::currentTestFailed()) return;
+            highest = std::max(highest, v);
+            fellBack = highest > 0.9 && v < highest - 0.2;
+            QTest::qWait(40);
+        }
+        QVERIFY2(fellBack, qPrintable(QString::number(highest)));
+
+        button->setProperty("asking", true);
+        QCOMPARE(scene.find("askLabel")->property("text").toString(), QString("Asking..."));
+        QVERIFY(scene.find("askingSpinner")->isVisible());
+        QCOMPARE(scene.find("askingSpinner")->size(), QSizeF(14, 14));
+        for (int i = 0; i < 5; ++i) {
+            checkGlow(pulse(), 16, 12, 0.5, 0.3);
+            if (QTest::currentTestFailed()) return;
+            QTest::qWait(60);
+        }
+
+        scene.click(scene.find("askButton"));
+        QCOMPARE(button->property("presses").toInt(), 1);
+        // Without a callback a press does nothing, not even the pressed look.
+        button->setProperty("pressCallback", QVariant());
+        QQuickItem* ask = scene.find("askButton");
+        QTest::mousePress(&scene.view(), Qt::LeftButton, Qt::NoModifier, scene.centreOf(ask));
+        QVERIFY(!ask->property("pressed").toBool());
+        QTest::mouseRelease(&scene.view(), Qt::LeftButton, Qt::NoModifier, scene.centreOf(ask));
+        QCOMPARE(button->property("presses").toInt(), 1);
     }
 };
 

@@ -192,6 +192,15 @@ Item {
                 }
             }
 
+            // 3. The paints of a palette just made from the picture, for a moment.
+            AnalysisOverlay {
+                objectName: "analysisOverlay"
+                anchors.fill: parent
+                visible: vm.analysisOverlayShown
+                paints: vm.analysisOverlayPaints
+                targetOpacity: vm.analysisOverlayOpacity
+            }
+
             // 4. The pick marker, following pans and zooms.
             PickMarker {
                 position: vm.pickedLocalPosition

@@ -1,6 +1,6 @@
 // Small line icons of the main screen, drawn on a 24-unit grid and scaled:
 // "add_photo", "palette", "star", "star_outline", "close", "error", "refresh",
-// "sticky_note".
+// "sticky_note", "sparkle".
 import QtQuick
 
 Canvas {
@@ -35,6 +35,7 @@ Canvas {
         case "error": drawError(ctx); break
         case "refresh": drawRefresh(ctx); break
         case "sticky_note": drawStickyNote(ctx); break
+        case "sparkle": drawSparkle(ctx); break
         }
     }
 
@@ -160,5 +161,23 @@ Canvas {
         ctx.lineTo(14, 14)
         ctx.lineTo(14, 20)
         ctx.stroke()
+    }
+
+    // A large four-pointed star with a small one above it, filled.
+    function drawSparkle(ctx) {
+        star4(ctx, 10, 13.5, 8, 2.2)
+        star4(ctx, 18.5, 5, 3.5, 1)
+    }
+
+    // A four-pointed star: points `r` from the centre, waist `w`.
+    function star4(ctx, cx, cy, r, w) {
+        ctx.beginPath()
+        ctx.moveTo(cx, cy - r)
+        ctx.quadraticCurveTo(cx + w * 0.4, cy - w * 0.4, cx + r, cy)
+        ctx.quadraticCurveTo(cx + w * 0.4, cy + w * 0.4, cx, cy + r)
+        ctx.quadraticCurveTo(cx - w * 0.4, cy + w * 0.4, cx - r, cy)
+        ctx.quadraticCurveTo(cx - w * 0.4, cy - w * 0.4, cx, cy - r)
+        ctx.closePath()
+        ctx.fill()
     }
 }

@@ -129,6 +129,17 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent) : QObject(parent) {
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
     connect(&_inactivityDelayTimer, &QTimer::timeout, this, [this] { _inactivityTimer.start(); });
     connect(&_inactivityTimer, &QTimer::timeout, this, [this] { setControlsVisible(false); });
+    _analysisOverlayTimer.setSingleShot(true);
+    _analysisOverlayRemovalTimer.setSingleShot(true);
+    connect(&_analysisOverlayTimer, &QTimer::timeout, this, [this] {
+        _analysisOverlayOpacity = 0.0;
+        emit analysisOverlayChanged();
+        _analysisOverlayRemovalTimer.start();
+    });
+    connect(&_analysisOverlayRemovalTimer, &QTimer::timeout, this, [this] {
+        _analysisOverlayPaints.reset();
+        emit analysisOverlayChanged();
+    });
 }
 
 // Timers stop and pending answers are dropped with their watchers; the
@@ -155,6 +166,8 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panEndDebounceTimer.setInterval(deps_.timings.panEndDebounceMs);
     _inactivityDelayTimer.setInterval(deps_.timings.inactivityDelayMs);
     _inactivityTimer.setInterval(deps_.timings.inactivityMs);
+    _analysisOverlayTimer.setInterval(deps_.timings.analysisOverlayMs);
+    _analysisOverlayRemovalTimer.setInterval(deps_.timings.analysisOverlayFadeMs);
     if (deps_.fileDialog) {
         connect(deps_.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { loadImageFile(path, ImageSource::dialog); });
@@ -540,6 +553,30 @@ QImage ColorPickerViewModel::displayImage() const {
     if (_posterizationEnabled && !_posterizedImage.isNull()) return _posterizedImage;
     if (_paintRangeEnabled && !_paintRangeImage.isNull()) return _paintRangeImage;
     return _image;
+}
+
+// ---------------------------------------------------------------- analysis overlay
+
+// The timers belong to the view model, so nothing fires once the screen is
+// gone. Both are cancelled: a removal still pending from an earlier overlay
+// would otherwise take the new paints away half a second after they appear.
+void ColorPickerViewModel::_showAnalysisOverlay(std::vector<pm::PaintColor> paints) {
+    _analysisOverlayTimer.stop();
+    _analysisOverlayRemovalTimer.stop();
+    _analysisOverlayPaints = std::move(paints);
+    _analysisOverlayOpacity = 1.0;
+    emit analysisOverlayChanged();
+    _analysisOverlayTimer.start();
+}
+
+QVariantList ColorPickerViewModel::analysisOverlayPaints() const {
+    QVariantList entries;
+    if (!_analysisOverlayPaints) return entries;
+    for (const pm::PaintColor& paint : *_analysisOverlayPaints) {
+        entries.append(QVariantMap{{QStringLiteral("name"), QString::fromStdString(paint.name)},
+                                   {QStringLiteral("hex"), QString::fromStdString(paint.hex)}});
+    }
+    return entries;
 }
 
 // ---------------------------------------------------------------- layout and transform

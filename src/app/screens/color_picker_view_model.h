@@ -62,6 +62,10 @@ struct ColorPickerTimings {
     int inactivityMs = 30000;
     // Lets the generation overlay appear before the first heavy run starts.
     int firstGenerationWaitMs = 500;
+    // The proposed paints of a palette made from the picture stay on screen
+    // this long, then fade out over the overlay's fade before they are removed.
+    int analysisOverlayMs = 3000;
+    int analysisOverlayFadeMs = 500;
 };
 
 struct ColorPickerDependencies {
@@ -151,6 +155,12 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(bool filtersPanelOpen READ filtersPanelOpen NOTIFY panelsChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
 
+    // The swatches of a palette just made from the picture: one
+    // {"name", "hex"} entry per paint; empty while no overlay is shown.
+    Q_PROPERTY(bool analysisOverlayShown READ analysisOverlayShown NOTIFY analysisOverlayChanged)
+    Q_PROPERTY(QVariantList analysisOverlayPaints READ analysisOverlayPaints NOTIFY analysisOverlayChanged)
+    Q_PROPERTY(double analysisOverlayOpacity READ analysisOverlayOpacity NOTIFY analysisOverlayChanged)
+
 public:
     // The recipe sheet's sizes the screen moves it to.
     static constexpr double kSheetSizeOnCalculation = 0.4;
@@ -230,6 +240,10 @@ public:
     Q_INVOKABLE void _pickAndLoadImage(QQuickItem* dialogParent = nullptr);
     Q_INVOKABLE void _loadDroppedImage(const QUrl& file);
     Q_INVOKABLE void openUpdateDownload();
+    // Shows the paints over the picture for a few seconds, then fades them
+    // out and removes them. A new call replaces the paints and starts the
+    // time again.
+    void _showAnalysisOverlay(std::vector<palette_mixer::PaintColor> paints);
 
     // Values
     bool hasImage() const { return !_image.isNull(); }
@@ -284,6 +298,9 @@ public:
     bool filtersPanelOpen() const { return _filtersPanelOpen; }
     bool controlsVisible() const { return _controlsVisible; }
     bool appPaused() const { return _appPaused; }
+    bool analysisOverlayShown() const { return _analysisOverlayPaints.has_value(); }
+    QVariantList analysisOverlayPaints() const;
+    double analysisOverlayOpacity() const { return _analysisOverlayOpacity; }
 
     // The paints of a palette id (user palette or preset), and the selected palette's paints.
     std::vector<std::string> _getCurrentPaintCodes(const std::string& paletteId) const;
@@ -309,6 +326,7 @@ signals:
     void settingsChanged();
     void panelsChanged();
     void controlsVisibleChanged();
+    void analysisOverlayChanged();
     // A short message at the bottom of the window.
     void noticeRequested(const QString& text, int durationMs);
     // The "Update Available" dialog, once per run.
@@ -449,6 +467,13 @@ private:
     bool _controlsVisible = true;
     QTimer _inactivityDelayTimer;
     QTimer _inactivityTimer;
+
+    // The swatch overlay of a palette made from the picture.
+    std::optional<std::vector<palette_mixer::PaintColor>> _analysisOverlayPaints;
+    double _analysisOverlayOpacity = 0.0;
+    QTimer _analysisOverlayTimer;
+    // Removes the paints once the fade-out has run.
+    QTimer _analysisOverlayRemovalTimer;
 };
 
 }  // namespace hueloom::app
