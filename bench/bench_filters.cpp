@@ -4,6 +4,8 @@
 // run's time (how many times faster the fast filter is).
 #include <benchmark/benchmark.h>
 
+#include "common/memory_reuse.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -90,6 +92,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hueloom::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     registerAll();
     const im::ColorIndex colors(photograph().bytes);
