@@ -7,6 +7,14 @@
 
 #include "common/memory_reuse.h"
 
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+
+TEST(MemoryReuse, FreedPictureBufferIsReusedWithoutPageFaults) {
+    GTEST_SKIP() << "the sanitizer's allocator (or a non-glibc one) has its own policy";
+}
+
+#else
+
 namespace {
 
 long minorPageFaults() {
@@ -30,14 +38,12 @@ long faultsToFill(std::size_t bytes) {
 // A picture-sized buffer freed by one filter run is handed to the next one
 // without touching the system again.
 TEST(MemoryReuse, FreedPictureBufferIsReusedWithoutPageFaults) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator (or a non-glibc one) has its own policy";
-#else
     hueloom::keepFreedMemoryForReuse();
     constexpr std::size_t kPictureBytes = 2048 * 2048 * 4;
     faultsToFill(kPictureBytes);
     // Mapping 16 MiB afresh takes about 4000 faults (one per 4 KiB page);
     // glibc's default would map the second buffer afresh too.
     EXPECT_LT(faultsToFill(kPictureBytes), 100);
-#endif
 }
+
+#endif
