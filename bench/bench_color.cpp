@@ -2,6 +2,8 @@
 // pixels) and matching (a hundred thousand mixtures) run in their inner loops.
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 #include <vector>
 
 #include "color_science/conversions.h"
@@ -35,4 +37,4 @@ BENCHMARK(BM_LabToOkLab);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUELOOM_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 // for a large sigma after the view has shrunk the picture (sigma 20 → 1/10).
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 #include "imaging/drawn_effects.h"
 #include "synthetic_picture.h"
 
@@ -37,4 +39,4 @@ BENCHMARK(BM_GrayscaleRec709)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUELOOM_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // and the two-pass pick over them (prepared against the plain matcher).
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -152,4 +154,4 @@ BENCHMARK(PrepareMixes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PickPrepared)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PickOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+HUELOOM_BENCHMARK_MAIN()

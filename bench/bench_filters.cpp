@@ -4,6 +4,8 @@
 // run's time (how many times faster the fast filter is).
 #include <benchmark/benchmark.h>
 
+#include "common/memory_reuse.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -35,15 +37,28 @@ std::map<std::string, double>& fastSeconds() {
     return seconds;
 }
 
+// The fast filters' outputs, kept to check the literal versions against.
+std::map<std::string, Bytes>& fastOutputs() {
+    static std::map<std::string, Bytes> outputs;
+    return outputs;
+}
+
 void runFilter(benchmark::State& state, const std::string& name, bool literal,
                const std::function<Bytes(const Bytes&)>& filter) {
     const Bytes& input = photograph().bytes;
     double total = 0;
+    Bytes out;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Bytes out = filter(input);
+        out = filter(input);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(out.data());
+    }
+    if (!literal) {
+        fastOutputs()[name] = std::move(out);
+    } else if (fastOutputs().count(name) != 0) {
+        // 1 when the fast filter gave the literal bytes.
+        state.counters["identical"] = out == fastOutputs()[name] ? 1 : 0;
     }
     const double perRun = total / static_cast<double>(state.iterations());
     state.counters["ms"] = perRun * 1000;
@@ -90,6 +105,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hueloom::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     registerAll();
     const im::ColorIndex colors(photograph().bytes);

@@ -4,6 +4,8 @@
 // byte-identical, and reports the reference's time and the speed-up.
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 #include <chrono>
 
 #include "imaging/area_reduction.h"
@@ -88,4 +90,4 @@ BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUELOOM_BENCHMARK_MAIN()

@@ -52,6 +52,8 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 #include <benchmark/benchmark.h>
 
+#include "common/memory_reuse.h"
+
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -247,6 +249,7 @@ void printSummary() {
 }  // namespace hueloom::bench
 
 int main(int argc, char** argv) {
+    hueloom::keepFreedMemoryForReuse();
     using namespace hueloom::bench;
     benchmark::RegisterBenchmark("ScalarMix/OneThread", BM_ScalarMixOneThread)
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 //   the counter "max_stall_ms".
 #include <benchmark/benchmark.h>
 
+#include "common/memory_reuse.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -160,6 +162,7 @@ BENCHMARK(BM_EventLoopStallDuring24MegapixelLoad)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+    hueloom::keepFreedMemoryForReuse();
     // The view model needs an application object, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -3,6 +3,8 @@
 // single paint's masstone as the reference in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench_main.h"
+
 #include <vector>
 
 #include "color_science/pigment_loader.h"
@@ -44,4 +46,4 @@ BENCHMARK(BM_MixColorOfFour);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HUELOOM_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include <QQuickView>
 
 #include "app_entry.h"
+#include "common/memory_reuse.h"
 #include "host_services.h"
 
 namespace {
@@ -15,6 +16,9 @@ constexpr QSize kMinimumWindowSize(720, 520);
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The picture operations reallocate the same large buffers every time a
+    // painter changes a filter setting.
+    hueloom::keepFreedMemoryForReuse();
     QGuiApplication application(argc, argv);
     hueloom::app::configureApplication(application, QStringLiteral(HUELOOM_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);

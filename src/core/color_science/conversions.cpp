@@ -10,9 +10,6 @@ namespace hueloom::color_science {
 namespace {
 constexpr double kLinearThresholdEncoded = 0.04045;
 constexpr double kLinearThresholdLinear = 0.0031308;
-constexpr double kLabEpsilon = 216.0 / 24389.0;     // 0.008856451679035631
-constexpr double kLabKappa = 903.2962962962963;     // 24389 / 27
-constexpr double kLabInverseThreshold = 6.0 / 29.0;  // 0.20689655172413793
 
 double labFInverse(double f) {
     return f > kLabInverseThreshold ? f * f * f : (116 * f - 16) / kLabKappa;

@@ -29,4 +29,11 @@ inline constexpr double kWhiteX = 0.94811;
 inline constexpr double kWhiteY = 1.0;
 inline constexpr double kWhiteZ = 1.07304;
 
+// L*'s cube-root segment starts above kLabEpsilon (of X/Xn, Y/Yn, Z/Zn);
+// below it the linear segment of slope kLabKappa / 116 takes over. Going
+// back, f values above kLabInverseThreshold are cubed.
+inline constexpr double kLabEpsilon = 216.0 / 24389.0;     // 0.008856451679035631
+inline constexpr double kLabKappa = 903.2962962962963;     // 24389 / 27
+inline constexpr double kLabInverseThreshold = 6.0 / 29.0;  // 0.20689655172413793
+
 }  // namespace hueloom::color_science

@@ -88,6 +88,19 @@ int byteFromLinear(double linear) {
     return nearLower || nearUpper ? byteFromLinearLiteral(linear) : k;
 }
 
+int byteFromLinearClearOf(double linear, double margin) {
+    const EncodingTable& table = encodingTable();
+    if (linear < table.boundary[1] - margin) return 0;
+    if (linear >= table.boundary[kChannelMax] + margin) return kChannelMax;
+    // Here linear lies inside (0, 1): the first boundary is far above the
+    // margin and the last far below 1.
+    int k = table.guess[static_cast<std::size_t>(linear * kGuessBuckets)];
+    while (k < kChannelMax && linear >= table.boundary[static_cast<std::size_t>(k + 1)]) ++k;
+    const bool nearLower = k > 0 && linear - table.boundary[static_cast<std::size_t>(k)] < margin;
+    const bool nearUpper = k < kChannelMax && table.boundary[static_cast<std::size_t>(k + 1)] - linear < margin;
+    return nearLower || nearUpper ? -1 : k;
+}
+
 double luminanceFromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const auto& linear = linearChannelTable();
     return 0.2126729 * linear[r] + 0.7151522 * linear[g] + 0.072175 * linear[b];

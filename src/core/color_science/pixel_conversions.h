@@ -23,6 +23,10 @@ inline double linearFromByte(std::uint8_t byte) { return linearChannelTable()[by
 int byteFromLinear(double linear);
 // The same through the literal formula (the reference byteFromLinear is held to).
 int byteFromLinearLiteral(double linear);
+// byteFromLinear for a linear value known only to within ±margin (at most
+// 1e-6): the byte, or -1 when a boundary between two outputs lies within the
+// margin and the exact value must decide.
+int byteFromLinearClearOf(double linear, double margin);
 
 // xyzToLab(srgbToXyz(r, g, b)).
 LabColor labFromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b);

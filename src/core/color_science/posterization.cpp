@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "color_science/pixel_conversions.h"
+#include "color_science/lightness_remap.h"
 #include "common/errors.h"
 #include "common/rounding.h"
 #include "imaging/color_index.h"
@@ -22,12 +22,7 @@ double posterizedLightness(double lightness, int levels) {
 std::vector<std::uint8_t> posterizeLuminosity(std::span<const std::uint8_t> data, int levels) {
     if (levels < 2) throw InvalidArgumentError("levels", levels, "must be at least 2");
     const imaging::ColorIndex colors(data);
-    const auto recolored = imaging::recolorEachColor(colors, [levels](std::uint32_t key) {
-        const LabColor lab = labFromBytes(imaging::keyRed(key), imaging::keyGreen(key), imaging::keyBlue(key));
-        const SrgbColor out = bytesFromLab({posterizedLightness(lab.L, levels), lab.a, lab.b});
-        return static_cast<std::uint32_t>(out.r | out.g << 8 | out.b << 16);
-    });
-    return imaging::recolorOpaquePixels(data, colors, recolored);
+    return imaging::recolorOpaquePixels(data, colors, remapLightness(colors.keys(), LightnessRemap::posterize(levels)));
 }
 
 }  // namespace hueloom::color_science

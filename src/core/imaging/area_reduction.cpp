@@ -111,7 +111,11 @@ PixelBuffer reduceByAreaAverage(const PixelBuffer& source, ImageSize target) {
             for (int y = rows.first; y < rows.last; ++y) {
                 const std::uint8_t* p = source.pixel(0, y);
                 for (std::size_t i = 0; i < columns.size(); ++i) {
-                    for (int x = columns[i].first; x < columns[i].last; ++x, p += kBytesPerPixel) sums[i].add(p);
+                    // Summed in a local: stores through sums[i] could alias the
+                    // bytes read and would keep the sums out of registers.
+                    BlockSums block = sums[i];
+                    for (int x = columns[i].first; x < columns[i].last; ++x, p += kBytesPerPixel) block.add(p);
+                    sums[i] = block;
                 }
             }
             for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -90,21 +90,3 @@ std::vector<std::uint8_t> recolorOpaquePixels(std::span<const std::uint8_t> rgba
 }
 
 }  // namespace hueloom::imaging
-
-namespace hueloom::imaging {
-
-namespace {
-// Recolouring one colour costs a few powers; small batches still pay off.
-constexpr std::size_t kColorsPerThread = 4096;
-}  // namespace
-
-std::vector<std::uint32_t> recolorEachColor(const ColorIndex& index,
-                                            const std::function<std::uint32_t(std::uint32_t key)>& recolor) {
-    std::vector<std::uint32_t> result(index.size());
-    parallelFor(index.size(), kColorsPerThread, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) result[i] = recolor(index.keys()[i]);
-    });
-    return result;
-}
-
-}  // namespace hueloom::imaging

@@ -104,14 +104,3 @@ std::vector<std::uint8_t> recolorOpaquePixels(std::span<const std::uint8_t> rgba
                                               const std::vector<std::uint32_t>& newKeyOfColor);
 
 }  // namespace hueloom::imaging
-
-#include <functional>
-
-namespace hueloom::imaging {
-
-// newKeyOfColor for recolorOpaquePixels: recolor(key) for every collected
-// colour, computed in parallel.
-std::vector<std::uint32_t> recolorEachColor(const ColorIndex& index,
-                                            const std::function<std::uint32_t(std::uint32_t key)>& recolor);
-
-}  // namespace hueloom::imaging
