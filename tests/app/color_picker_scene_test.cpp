@@ -117,9 +117,12 @@ class ColorPickerSceneTest : public QObject {
         QVERIFY(!vm.analysisOverlayShown());
     }
 
-    // Two fingers moving apart over the picture zoom in around them.
+    // Two fingers moving apart over the picture zoom in around them, and
+    // lifting them is not taken for a tap.
     static void checkPinchZoom(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
         const double before = vm.zoom();
+        const auto pickBefore = vm.pickedScenePosition();
+        QVERIFY(pickBefore.has_value());
         QPoint a(760, 380);
         QPoint b(840, 380);
         QTest::touchEvent(&view, touchScreen).press(0, a).press(1, b);
@@ -132,6 +135,8 @@ class ColorPickerSceneTest : public QObject {
         QTest::touchEvent(&view, touchScreen).release(0, a).release(1, b);
         QTRY_VERIFY2_WITH_TIMEOUT(vm.zoom() > before * 1.5, qPrintable(QString::number(vm.zoom())), 5000);
         QVERIFY(vm.zoom() <= ColorPickerViewModel::kMaxZoom);
+        QTest::qWait(300);
+        QCOMPARE(vm.pickedScenePosition(), pickBefore);
     }
 
 private slots:

@@ -2,6 +2,8 @@
 // since offscreen rendering skips the loupe's circular mask): the loupe must
 // show what is drawn under the pointer four times enlarged, in a circle with
 // a white rim, and the image view must draw its grayscale effect on screen.
+// The "Ask Hueloom" button's glow and the swatch overlay's round swatches
+// are shader drawings too, checked here on screen.
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "theme/app_theme.h"
 #include "views/image_view.h"
 #include "xvfb_display.h"
 
@@ -34,6 +37,31 @@ Item {
     MagnifierLoupe { id: loupe; sourceItem: area; samplingRadius: 5; visible: false }
 }
 )";
+
+// The "Ask Hueloom" button while asking (its brightest glow) above a swatch
+// overlay, on a mid-grey ground so both the glow and the dark box show.
+constexpr auto kControlsScene = R"(import QtQuick
+import Hueloom
+Rectangle {
+    width: 400; height: 400
+    color: "#505050"
+    property alias button: button
+    PulsingGlowButton { id: button; x: 120; y: 60; asking: true; pressCallback: function() {} }
+    AnalysisOverlay {
+        y: 200; width: 400; height: 200
+        paints: [{name: 'Green', hex: '#20A040'}]
+    }
+}
+)";
+
+// Searches the visual tree: items a Repeater makes may have no QObject parent.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
 
 // Vertical red and blue stripes, 5 px each, the same size as the view so it is drawn 1:1.
 QImage stripes() {
@@ -138,6 +166,46 @@ private slots:
         const QColor centreOfRed = frame.pixelColor(2, 200);
         QCOMPARE(centreOfRed.red(), centreOfRed.blue());
         QVERIFY2(std::abs(centreOfRed.red() - 70) <= 2, qPrintable(centreOfRed.name()));
+    }
+
+    void glowAndSwatchesAreDrawn() {
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(view.engine());
+        component.setData(kControlsScene, QUrl(QStringLiteral("qrc:/test/ControlsScene.qml")));
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        view.setContent(QUrl(), &component, root);
+        view.resize(400, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QQuickItem* button = root->property("button").value<QQuickItem*>();
+        QQuickItem* box = findItem(root, QStringLiteral("analysisOverlayBox"));
+        QVERIFY(button && box);
+        QTRY_COMPARE(box->opacity(), 1.0);
+        const QImage frame = grab(view, "glow_and_swatches.png");
+        const QColor primary = hueloom::app::AppTheme().primary();
+        const QColor background = frame.pixelColor(2, 2);
+
+        // The button's box is filled with the primary colour, and its glow
+        // tints the dark background just outside it.
+        const QPoint boxLeft = button->mapToScene(QPointF(2, button->height() / 2)).toPoint();
+        const QColor fill = frame.pixelColor(boxLeft);
+        QVERIFY2(std::abs(fill.red() - primary.red()) <= 8 && std::abs(fill.green() - primary.green()) <= 8,
+                 qPrintable(fill.name() + " " + primary.name()));
+        const QColor glow = frame.pixelColor(boxLeft - QPoint(5, 0));
+        QVERIFY2(glow.red() > background.red() + 20, qPrintable(glow.name() + " " + background.name()));
+        const QColor far = frame.pixelColor(boxLeft - QPoint(60, 0));
+        QVERIFY2(std::abs(far.red() - background.red()) <= 2, qPrintable(far.name()));
+
+        // A round swatch in the paint's colour on the overlay's dark box.
+        QQuickItem* circle = findItem(root, QStringLiteral("analysisSwatchCircle"));
+        QVERIFY(circle);
+        const QPointF origin = circle->mapToScene(QPointF(0, 0));
+        QCOMPARE(frame.pixelColor((origin + QPointF(18, 18)).toPoint()), QColor(0x20, 0xA0, 0x40));
+        // The square's corner lies outside the circle: the box shows there, darker than the background.
+        const QColor corner = frame.pixelColor((origin + QPointF(2, 2)).toPoint());
+        QVERIFY2(qGray(corner.rgb()) < qGray(background.rgb()), qPrintable(corner.name()));
     }
 };
 
