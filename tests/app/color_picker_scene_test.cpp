@@ -2,7 +2,8 @@
 // touch input: it reopens the stored photograph, a click or a finger's tap on
 // a known patch shows a recipe card whose mix colour is close to the patch, a
 // swipe over the card shows another match, taps go through the swatch
-// overlay, and two fingers spread apart zoom in.
+// overlay, a finger held still shows the loupe and picks where it is lifted,
+// and two fingers spread apart zoom in.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointingDevice>
@@ -117,6 +118,25 @@ class ColorPickerSceneTest : public QObject {
         QVERIFY(!vm.analysisOverlayShown());
     }
 
+    // A finger held still brings up the loupe, which follows the finger;
+    // lifting it picks where it was lifted.
+    static void checkTouchLongPress(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
+        const QColor before = vm.pickedColor();
+        QPoint at(520, 500);
+        QTest::touchEvent(&view, touchScreen).press(0, at);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.shouldShowMagnifier(), 5000);
+        QCOMPARE(vm.magnifierPosition(), QPointF(at));
+        QCOMPARE(vm.pickedColor(), before);
+        at += QPoint(30, -20);
+        QTest::touchEvent(&view, touchScreen).move(0, at);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.magnifierPosition(), QPointF(at), 5000);
+        QTest::touchEvent(&view, touchScreen).release(0, at);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.shouldShowMagnifier(), 5000);
+        QCOMPARE(vm.pickedLocalPosition(), QPointF(at));
+        QCOMPARE(vm.pickedColor(), kSkin);
+        QVERIFY(before != kSkin);
+    }
+
     // Two fingers moving apart over the picture zoom in around them, and
     // lifting them is not taken for a tap.
     static void checkPinchZoom(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
@@ -229,6 +249,8 @@ private slots:
                      qPrintable(shownMixColor(view.rootObject()).name()));
 
             checkTheSwatchOverlay(view, *vm);
+            if (QTest::currentTestFailed()) return;
+            checkTouchLongPress(view, *vm, touchScreen);
             if (QTest::currentTestFailed()) return;
             checkPinchZoom(view, *vm, touchScreen);
             if (QTest::currentTestFailed()) return;
