@@ -7,7 +7,10 @@
 
 #include "bench_main.h"
 
+#include <chrono>
+
 #include "imaging/drawn_effects.h"
+#include "imaging/literal_filters.h"
 #include "synthetic_picture.h"
 
 namespace {
@@ -25,10 +28,25 @@ void BM_GaussianBlur(benchmark::State& state) {
     const int height = width * 3 / 4;
     const double sigma = static_cast<double>(state.range(1)) / 10.0;
     const im::PixelBuffer& input = picture(width, height);
-    for (auto _ : state) benchmark::DoNotOptimize(im::gaussianBlurRgba(input.bytes, width, height, sigma));
+    const auto start = std::chrono::steady_clock::now();
+    const auto reference = im::literal::gaussianBlurRgba(input.bytes, width, height, sigma);
+    const double literalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (im::gaussianBlurRgba(input.bytes, width, height, sigma) != reference) {
+        state.SkipWithError("fast blur differs from the pixel-by-pixel passes");
+        return;
+    }
+    double fastMs = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(im::gaussianBlurRgba(input.bytes, width, height, sigma));
+        fastMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    fastMs /= static_cast<double>(state.iterations());
+    state.counters["literal_ms"] = literalMs;
+    state.counters["speedup"] = literalMs / fastMs;
     state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(BM_GaussianBlur)->Args({1600, 10})->Args({1600, 20})->Args({160, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlur)->Args({1600, 10})->Args({1600, 20})->Args({160, 20})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GrayscaleRec709(benchmark::State& state) {
     const im::PixelBuffer& input = picture(1600, 1200);

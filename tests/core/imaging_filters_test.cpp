@@ -41,8 +41,13 @@ std::string firstDifference(const Bytes& actual, const Bytes& expected) {
 }
 
 Bytes solid(std::size_t pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
-    Bytes bytes;
-    for (std::size_t i = 0; i < pixels; ++i) bytes.insert(bytes.end(), {r, g, b, a});
+    Bytes bytes(pixels * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        bytes[i] = r;
+        bytes[i + 1] = g;
+        bytes[i + 2] = b;
+        bytes[i + 3] = a;
+    }
     return bytes;
 }
 

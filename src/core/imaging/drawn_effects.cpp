@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/errors.h"
+#include "common/parallel.h"
 #include "common/rounding.h"
 
 namespace hueloom::imaging {
@@ -28,26 +29,70 @@ void checkBuffer(std::span<const std::uint8_t> data, int width, int height) {
                                    "the buffer does not hold width × height RGBA pixels");
 }
 
-// One pass along lines of `length` pixels; `step` is the distance in pixels
-// between neighbours on a line and `lineStep` between the starts of lines.
-void blurPass(const std::uint8_t* in, std::uint8_t* out, int lines, int length, std::size_t step,
-              std::size_t lineStep, const std::vector<double>& kernel) {
-    const int reach = static_cast<int>(kernel.size() / 2);
-    for (int line = 0; line < lines; ++line) {
-        const std::uint8_t* source = in + static_cast<std::size_t>(line) * lineStep * kChannels;
-        std::uint8_t* target = out + static_cast<std::size_t>(line) * lineStep * kChannels;
-        for (int i = 0; i < length; ++i) {
-            double sums[kChannels] = {0, 0, 0, 0};
-            for (int k = -reach; k <= reach; ++k) {
-                const int j = std::clamp(i + k, 0, length - 1);
-                const std::uint8_t* pixel = source + static_cast<std::size_t>(j) * step * kChannels;
-                const double weight = kernel[static_cast<std::size_t>(k + reach)];
-                for (int c = 0; c < kChannels; ++c) sums[c] += weight * pixel[c];
+// toByte for the non-negative sums of the blur, in a form the compiler can
+// vectorise: the integer part plus one when the fraction (exact in double)
+// is at least a half — rounding half away from zero, as toByte does.
+std::uint8_t nonNegativeToByte(double value) {
+    const int whole = static_cast<int>(value);
+    const int rounded = whole + (value - whole >= 0.5 ? 1 : 0);
+    return static_cast<std::uint8_t>(std::min(rounded, 255));
+}
+
+// Lines of the passes given to a worker at least.
+constexpr std::size_t kLinesPerThread = 16;
+
+// Both passes add the taps of every pixel in the same order (first tap
+// first) as a pixel-by-pixel loop does, so the sums round identically; they
+// only walk whole rows at a time so memory is read front to back.
+
+// Horizontal pass: each row is first copied with its edge pixels repeated
+// `reach` times on both sides, so every tap reads one contiguous run.
+void blurRows(const std::uint8_t* in, std::uint8_t* out, int width, int height, const std::vector<double>& kernel) {
+    const auto reach = static_cast<std::size_t>(kernel.size() / 2);
+    const auto rowBytes = static_cast<std::size_t>(width) * kChannels;
+    parallelFor(static_cast<std::size_t>(height), kLinesPerThread, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::uint8_t> padded(rowBytes + 2 * reach * kChannels);
+        std::vector<double> sums(rowBytes);
+        for (std::size_t y = begin; y < end; ++y) {
+            const std::uint8_t* row = in + y * rowBytes;
+            for (std::size_t k = 0; k < reach; ++k) {
+                std::copy(row, row + kChannels, padded.begin() + static_cast<std::ptrdiff_t>(k * kChannels));
+                std::copy(row + rowBytes - kChannels, row + rowBytes,
+                          padded.begin() + static_cast<std::ptrdiff_t>(reach * kChannels + rowBytes + k * kChannels));
             }
-            std::uint8_t* pixel = target + static_cast<std::size_t>(i) * step * kChannels;
-            for (int c = 0; c < kChannels; ++c) pixel[c] = toByte(sums[c]);
+            std::copy(row, row + rowBytes, padded.begin() + static_cast<std::ptrdiff_t>(reach * kChannels));
+            std::fill(sums.begin(), sums.end(), 0.0);
+            for (std::size_t tap = 0; tap < kernel.size(); ++tap) {
+                const double weight = kernel[tap];
+                const std::uint8_t* source = padded.data() + tap * kChannels;
+                for (std::size_t j = 0; j < rowBytes; ++j) sums[j] += weight * source[j];
+            }
+            std::uint8_t* target = out + y * rowBytes;
+            for (std::size_t j = 0; j < rowBytes; ++j) target[j] = nonNegativeToByte(sums[j]);
         }
-    }
+    });
+}
+
+// Vertical pass: an output row is the weighted sum of whole input rows,
+// rows beyond an edge taking the edge row again.
+void blurColumns(const std::uint8_t* in, std::uint8_t* out, int width, int height,
+                 const std::vector<double>& kernel) {
+    const int reach = static_cast<int>(kernel.size() / 2);
+    const auto rowBytes = static_cast<std::size_t>(width) * kChannels;
+    parallelFor(static_cast<std::size_t>(height), kLinesPerThread, [&](std::size_t begin, std::size_t end) {
+        std::vector<double> sums(rowBytes);
+        for (std::size_t y = begin; y < end; ++y) {
+            std::fill(sums.begin(), sums.end(), 0.0);
+            for (int tap = -reach; tap <= reach; ++tap) {
+                const int sourceRow = std::clamp(static_cast<int>(y) + tap, 0, height - 1);
+                const double weight = kernel[static_cast<std::size_t>(tap + reach)];
+                const std::uint8_t* source = in + static_cast<std::size_t>(sourceRow) * rowBytes;
+                for (std::size_t j = 0; j < rowBytes; ++j) sums[j] += weight * source[j];
+            }
+            std::uint8_t* target = out + y * rowBytes;
+            for (std::size_t j = 0; j < rowBytes; ++j) target[j] = nonNegativeToByte(sums[j]);
+        }
+    });
 }
 
 }  // namespace
@@ -72,8 +117,8 @@ std::vector<std::uint8_t> gaussianBlurRgba(std::span<const std::uint8_t> data, i
     if (!(sigma > 0) || width == 0 || height == 0) return result;
     const std::vector<double> kernel = gaussianKernel(sigma);
     std::vector<std::uint8_t> rows(data.size());
-    blurPass(data.data(), rows.data(), height, width, 1, static_cast<std::size_t>(width), kernel);
-    blurPass(rows.data(), result.data(), width, height, static_cast<std::size_t>(width), 1, kernel);
+    blurRows(data.data(), rows.data(), width, height, kernel);
+    blurColumns(rows.data(), result.data(), width, height, kernel);
     return result;
 }
 

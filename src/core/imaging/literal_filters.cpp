@@ -7,6 +7,7 @@
 #include "common/portable_random.h"
 #include "common/rounding.h"
 #include "imaging/artistic_filters.h"
+#include "imaging/drawn_effects.h"
 #include "imaging/lab_distance.h"
 #include "imaging/pixel_buffer.h"
 #include "imaging/quantize_to_palette.h"
@@ -169,6 +170,48 @@ std::vector<std::uint8_t> cutoutFilter(std::span<const std::uint8_t> data, int w
     }
     if (!anySample) return std::vector<std::uint8_t>(data.begin(), data.end());
     return quantizeToPalette(blurred, colors);
+}
+
+namespace {
+
+constexpr int kBlurChannels = 4;
+
+std::uint8_t roundedByte(double value) {
+    return static_cast<std::uint8_t>(std::clamp<long long>(roundHalfAwayFromZero(value), 0, 255));
+}
+
+// One pass along lines of `length` pixels; `step` is the distance in pixels
+// between neighbours on a line and `lineStep` between the starts of lines.
+void blurPass(const std::uint8_t* in, std::uint8_t* out, int lines, int length, std::size_t step,
+              std::size_t lineStep, const std::vector<double>& kernel) {
+    const int reach = static_cast<int>(kernel.size() / 2);
+    for (int line = 0; line < lines; ++line) {
+        const std::uint8_t* source = in + static_cast<std::size_t>(line) * lineStep * kBlurChannels;
+        std::uint8_t* target = out + static_cast<std::size_t>(line) * lineStep * kBlurChannels;
+        for (int i = 0; i < length; ++i) {
+            double sums[kBlurChannels] = {0, 0, 0, 0};
+            for (int k = -reach; k <= reach; ++k) {
+                const int j = std::clamp(i + k, 0, length - 1);
+                const std::uint8_t* pixel = source + static_cast<std::size_t>(j) * step * kBlurChannels;
+                const double weight = kernel[static_cast<std::size_t>(k + reach)];
+                for (int c = 0; c < kBlurChannels; ++c) sums[c] += weight * pixel[c];
+            }
+            std::uint8_t* pixel = target + static_cast<std::size_t>(i) * step * kBlurChannels;
+            for (int c = 0; c < kBlurChannels; ++c) pixel[c] = roundedByte(sums[c]);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> gaussianBlurRgba(std::span<const std::uint8_t> data, int width, int height, double sigma) {
+    std::vector<std::uint8_t> result(data.begin(), data.end());
+    if (!(sigma > 0) || width <= 0 || height <= 0) return result;
+    const std::vector<double> kernel = gaussianKernel(sigma);
+    std::vector<std::uint8_t> rows(data.size());
+    blurPass(data.data(), rows.data(), height, width, 1, static_cast<std::size_t>(width), kernel);
+    blurPass(rows.data(), result.data(), width, height, static_cast<std::size_t>(width), 1, kernel);
+    return result;
 }
 
 }  // namespace hueloom::imaging::literal

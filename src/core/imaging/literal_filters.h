@@ -16,5 +16,7 @@ std::vector<std::uint8_t> quantizeToPalette(std::span<const std::uint8_t> data, 
 std::vector<std::uint8_t> boxBlurOpaque(std::span<const std::uint8_t> data, int width, int height, int radius);
 std::vector<std::uint8_t> cutoutFilter(std::span<const std::uint8_t> data, int width, int height, int colors,
                                        int edgeSimplicity);
+// The image view's Gaussian blur, pixel by pixel and tap by tap.
+std::vector<std::uint8_t> gaussianBlurRgba(std::span<const std::uint8_t> data, int width, int height, double sigma);
 
 }  // namespace hueloom::imaging::literal

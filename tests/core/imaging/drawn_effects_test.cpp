@@ -10,6 +10,8 @@
 
 #include "common/errors.h"
 #include "imaging/drawn_effects.h"
+#include "imaging/literal_filters.h"
+#include "synthetic_picture.h"
 
 namespace im = hueloom::imaging;
 using Bytes = std::vector<std::uint8_t>;
@@ -82,6 +84,22 @@ TEST(DrawnEffects, BlurMatchesTheTwoDimensionalReference) {
             ASSERT_LE(std::abs(blurred[i] - reference[i]), 1)
                 << c.width << "x" << c.height << " sigma " << c.sigma << " byte " << i;
         EXPECT_NE(blurred, data);
+    }
+}
+
+// The row-at-a-time passes add every pixel's taps in the literal order, so
+// they give its bytes exactly; the large picture splits over threads.
+TEST(DrawnEffects, BlurEqualsThePixelByPixelPasses) {
+    struct Case {
+        int width, height;
+        double sigma;
+    };
+    for (const Case& c : {Case{17, 9, 1.0}, Case{1, 12, 1.5}, Case{12, 1, 0.7}, Case{4, 3, 4.0}, Case{301, 203, 2.0},
+                          Case{64, 48, 0.3}}) {
+        const Bytes data = hueloom::testing::syntheticPhotograph(c.width, c.height, true).bytes;
+        EXPECT_EQ(im::gaussianBlurRgba(data, c.width, c.height, c.sigma),
+                  im::literal::gaussianBlurRgba(data, c.width, c.height, c.sigma))
+            << c.width << "x" << c.height << " sigma " << c.sigma;
     }
 }
 
