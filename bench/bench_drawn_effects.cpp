@@ -6,8 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_main.h"
-
-#include <chrono>
+#include "literal_comparison.h"
 
 #include "imaging/drawn_effects.h"
 #include "imaging/literal_filters.h"
@@ -28,22 +27,9 @@ void BM_GaussianBlur(benchmark::State& state) {
     const int height = width * 3 / 4;
     const double sigma = static_cast<double>(state.range(1)) / 10.0;
     const im::PixelBuffer& input = picture(width, height);
-    const auto start = std::chrono::steady_clock::now();
-    const auto reference = im::literal::gaussianBlurRgba(input.bytes, width, height, sigma);
-    const double literalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (im::gaussianBlurRgba(input.bytes, width, height, sigma) != reference) {
-        state.SkipWithError("fast blur differs from the pixel-by-pixel passes");
-        return;
-    }
-    double fastMs = 0;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(im::gaussianBlurRgba(input.bytes, width, height, sigma));
-        fastMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    }
-    fastMs /= static_cast<double>(state.iterations());
-    state.counters["literal_ms"] = literalMs;
-    state.counters["speedup"] = literalMs / fastMs;
+    hueloom::bench::compareWithLiteral(
+        state, [&] { return im::gaussianBlurRgba(input.bytes, width, height, sigma); },
+        [&] { return im::literal::gaussianBlurRgba(input.bytes, width, height, sigma); });
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 BENCHMARK(BM_GaussianBlur)->Args({1600, 10})->Args({1600, 20})->Args({160, 20})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -99,6 +99,27 @@ QImage grab(QQuickView& view, const QString& name) {
     return frame;
 }
 
+// Builds `qml` in the view and shows it at `size`; the scene's root, or null
+// with the reason in `error`.
+QQuickItem* showScene(QQuickView& view, const char* qml, const QString& name, QSize size, QString& error) {
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    auto* component = new QQmlComponent(view.engine(), &view);
+    component->setData(qml, QUrl(QStringLiteral("qrc:/test/") + name));
+    auto* root = qobject_cast<QQuickItem*>(component->create());
+    if (root == nullptr) {
+        error = component->errorString();
+        return nullptr;
+    }
+    view.setContent(QUrl(), component, root);
+    view.resize(size);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        error = QStringLiteral("the window was never exposed");
+        return nullptr;
+    }
+    return root;
+}
+
 }  // namespace
 
 class ImageOverlaysTest : public QObject {
@@ -106,15 +127,9 @@ class ImageOverlaysTest : public QObject {
 private slots:
     void loupeMagnifiesWhatIsUnderThePointer() {
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(view.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/OverlayScene.qml")));
-        auto* root = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        view.setContent(QUrl(), &component, root);
-        view.resize(600, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QString error;
+        QQuickItem* root = showScene(view, kScene, QStringLiteral("OverlayScene.qml"), QSize(600, 400), error);
+        QVERIFY2(root, qPrintable(error));
         auto* imageView = root->property("imageView").value<hueloom::app::ImageView*>();
         imageView->setImage(stripes());
         QCOMPARE(imageView->drawnRect(), QRectF(0, 0, 600, 400));
@@ -148,15 +163,9 @@ private slots:
 
     void grayscaleIsDrawnOnScreen() {
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(view.engine());
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/OverlayScene.qml")));
-        auto* root = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        view.setContent(QUrl(), &component, root);
-        view.resize(600, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QString error;
+        QQuickItem* root = showScene(view, kScene, QStringLiteral("OverlayScene.qml"), QSize(600, 400), error);
+        QVERIFY2(root, qPrintable(error));
         auto* imageView = root->property("imageView").value<hueloom::app::ImageView*>();
         imageView->setImage(stripes());
         imageView->setGrayscale(true);
@@ -170,15 +179,9 @@ private slots:
 
     void glowAndSwatchesAreDrawn() {
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(view.engine());
-        component.setData(kControlsScene, QUrl(QStringLiteral("qrc:/test/ControlsScene.qml")));
-        auto* root = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        view.setContent(QUrl(), &component, root);
-        view.resize(400, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QString error;
+        QQuickItem* root = showScene(view, kControlsScene, QStringLiteral("ControlsScene.qml"), QSize(400, 400), error);
+        QVERIFY2(root, qPrintable(error));
         QQuickItem* button = root->property("button").value<QQuickItem*>();
         QQuickItem* box = findItem(root, QStringLiteral("analysisOverlayBox"));
         QVERIFY(button && box);

@@ -47,15 +47,15 @@ HWY_INLINE V combineSubtracting(D d, double a, V x, double b, V y, double c, V z
 
 // Linear R, G, B of `count` colours (a multiple of 8) in, the remapped
 // colours' linear channels out; unsure[i] is 1 where the colour's L* lies
-// too close to a rounding half between two posterization levels.
+// too close to a rounding half between two posterization levels. `step` is
+// the posterization's level spacing.
 void remapLinearImpl(const double* HWY_RESTRICT red, const double* HWY_RESTRICT green,
-                     const double* HWY_RESTRICT blue, std::size_t count, const LightnessRemap& remap,
+                     const double* HWY_RESTRICT blue, std::size_t count, const LightnessRemap& remap, double step,
                      double* HWY_RESTRICT redOut, double* HWY_RESTRICT greenOut, double* HWY_RESTRICT blueOut,
                      double* HWY_RESTRICT unsure) {
     const D d;
     const std::size_t lanes = hn::Lanes(d);
     const bool posterize = remap.kind == LightnessRemap::Kind::Posterize;
-    const double step = 100.0 / (remap.levels - 1);
     for (std::size_t i = 0; i < count; i += lanes) {
         const V r = hn::Load(d, red + i), g = hn::Load(d, green + i), b = hn::Load(d, blue + i);
         const V x = combine(d, 0.4124564, r, 0.3575761, g, 0.1804375, b);
@@ -117,7 +117,8 @@ HWY_EXPORT(remapLinearImpl);
 
 void remapLinear(const double* red, const double* green, const double* blue, std::size_t count,
                  const LightnessRemap& remap, double* redOut, double* greenOut, double* blueOut, double* unsure) {
-    HWY_DYNAMIC_DISPATCH(remapLinearImpl)(red, green, blue, count, remap, redOut, greenOut, blueOut, unsure);
+    const double step = remap.kind == LightnessRemap::Kind::Posterize ? posterizationStep(remap.levels) : 0.0;
+    HWY_DYNAMIC_DISPATCH(remapLinearImpl)(red, green, blue, count, remap, step, redOut, greenOut, blueOut, unsure);
 }
 }  // namespace remap_kernel
 

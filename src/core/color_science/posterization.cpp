@@ -13,8 +13,10 @@ namespace {
 constexpr double kMaxLightness = 100.0;
 }
 
+double posterizationStep(int levels) { return kMaxLightness / (levels - 1); }
+
 double posterizedLightness(double lightness, int levels) {
-    const double step = kMaxLightness / (levels - 1);
+    const double step = posterizationStep(levels);
     const double snapped = static_cast<double>(roundHalfAwayFromZero(lightness / step)) * step;
     return std::clamp(snapped, 0.0, kMaxLightness);
 }

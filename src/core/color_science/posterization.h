@@ -12,6 +12,9 @@ namespace hueloom::color_science {
 // levels must be at least 2 (the controls offer 2..16); InvalidArgumentError otherwise.
 std::vector<std::uint8_t> posterizeLuminosity(std::span<const std::uint8_t> data, int levels);
 
+// The distance between two levels: 100 / (levels − 1).
+double posterizationStep(int levels);
+
 // The level L* snaps to: round(L / step) × step with halves away from zero, clamped to 0..100.
 double posterizedLightness(double lightness, int levels);
 
