@@ -114,20 +114,20 @@ void BM_TapToRecipes(benchmark::State& state) {
     Workspace workspace(writePhoto(pictures.filePath(QStringLiteral("photo.jpg")), 2048, 1536));
     auto vm = workspace.screen();
     vm->initState();
-    waitFor([&] { return vm->hasImage() && vm->mixCount() > 0; });
-    vm->setLayoutSize(1200, 760, 0);
-    vm->setViewerSize(1200, 760);
-    vm->setImageRect(QRectF(0, -50, 1200, 900));
+    waitFor([&] { return vm->viewport()->hasImage() && vm->palette()->mixCount() > 0; });
+    vm->panels()->setLayoutSize(1200, 760, 0);
+    vm->viewport()->setViewerSize(1200, 760);
+    vm->viewport()->setImageRect(QRectF(0, -50, 1200, 900));
     int tap = 0;
     for (auto _ : state) {
         // Walk over the picture so every tap asks for another colour.
         const QPointF point(37 + (tap * 97) % 1100, 40 + (tap * 53) % 680);
         ++tap;
-        vm->_onTapUp(point);
-        waitFor([&] { return !vm->isCalculating(); });
-        if (vm->matchCount() == 0) state.SkipWithError("no recipes");
+        vm->tapAt(point);
+        waitFor([&] { return !vm->recipes()->isCalculating(); });
+        if (vm->recipes()->count() == 0) state.SkipWithError("no recipes");
     }
-    state.counters["mixes"] = vm->mixCount();
+    state.counters["mixes"] = vm->palette()->mixCount();
 }
 BENCHMARK(BM_TapToRecipes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -137,9 +137,9 @@ void BM_EventLoopStallDuringGeneration(benchmark::State& state) {
         auto vm = workspace.screen();
         // The splash has read the pigment data before the screen opens.
         hueloom::color_science::loadPigments();
-        const double stall = longestStallMs([&] { vm->initState(); }, [&] { return vm->mixCount() > 0; });
+        const double stall = longestStallMs([&] { vm->initState(); }, [&] { return vm->palette()->mixCount() > 0; });
         state.counters["max_stall_ms"] = stall;
-        state.counters["mixes"] = vm->mixCount();
+        state.counters["mixes"] = vm->palette()->mixCount();
     }
 }
 BENCHMARK(BM_EventLoopStallDuringGeneration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -151,9 +151,9 @@ void BM_EventLoopStallDuring24MegapixelLoad(benchmark::State& state) {
         Workspace workspace;
         auto vm = workspace.screen();
         vm->initState();
-        waitFor([&] { return vm->mixCount() > 0; });
-        const double stall = longestStallMs([&] { vm->_loadDroppedImage(QUrl::fromLocalFile(photo)); },
-                                            [&] { return vm->hasImage() && !vm->isLoadingImage(); });
+        waitFor([&] { return vm->palette()->mixCount() > 0; });
+        const double stall = longestStallMs([&] { vm->loadDroppedImage(QUrl::fromLocalFile(photo)); },
+                                            [&] { return vm->viewport()->hasImage() && !vm->isLoadingImage(); });
         state.counters["max_stall_ms"] = stall;
     }
 }

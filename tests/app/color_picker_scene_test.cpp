@@ -6,6 +6,7 @@
 // and two fingers spread apart zoom in.
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -21,6 +22,7 @@
 #include "platform/platform_services.h"
 #include "screens/color_picker_view_model.h"
 #include "services/app_services.h"
+#include "views/image_view.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
 #include "services/web_service_config.h"
@@ -73,8 +75,8 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
 }
 
 QColor matchColor(const ColorPickerViewModel& vm) {
-    const auto& matches = *vm.matchList();
-    const auto rgb = pm::RgbColor::fromHex(matches[static_cast<std::size_t>(vm.selectedMatchIndex())].mixedColor.hex);
+    const auto& matches = *vm.recipes()->matches();
+    const auto rgb = pm::RgbColor::fromHex(matches[static_cast<std::size_t>(vm.recipes()->selectedIndex())].mixedColor.hex);
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
@@ -86,9 +88,9 @@ class ColorPickerSceneTest : public QObject {
     // The overlay shows the paints in order, lets a tap through to the
     // picture, and is gone once its time and fade have run.
     static void checkTheSwatchOverlay(QQuickView& view, ColorPickerViewModel& vm) {
-        const auto paints = ColorPickerViewModel::resolvePaints({"101", "119", "504", "129"});
+        const auto paints = PaletteSession::resolvePaints({"101", "119", "504", "129"});
         QCOMPARE(paints.size(), std::size_t{4});
-        vm._showAnalysisOverlay(paints);
+        vm.panels()->showAnalysisOverlay(paints);
         QQuickItem* overlay = findItem(view.rootObject(), QStringLiteral("analysisOverlay"));
         QVERIFY(overlay);
         QVERIFY(overlay->isVisible());
@@ -110,38 +112,38 @@ class ColorPickerSceneTest : public QObject {
         const QPoint onBox = box->mapToScene(QPointF(box->width() - 6, box->height() / 2)).toPoint();
         QVERIFY(onBox.x() > 620);
         QTest::mouseClick(&view, Qt::LeftButton, {}, onBox);
-        QTRY_COMPARE_WITH_TIMEOUT(vm.pickedLocalPosition(), QPointF(onBox), 5000);
-        QCOMPARE(vm.pickedColor(), kBlue);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.viewport()->pickedPosition(), QPointF(onBox), 5000);
+        QCOMPARE(vm.recipes()->targetColor(), kBlue);
 
         // Three seconds on screen, then half a second of fading.
         QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 10000);
-        QVERIFY(!vm.analysisOverlayShown());
+        QVERIFY(!vm.panels()->analysisOverlayShown());
     }
 
     // A finger held still brings up the loupe, which follows the finger;
     // lifting it picks where it was lifted.
     static void checkTouchLongPress(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
-        const QColor before = vm.pickedColor();
+        const QColor before = vm.recipes()->targetColor();
         QPoint at(520, 500);
         QTest::touchEvent(&view, touchScreen).press(0, at);
-        QTRY_VERIFY_WITH_TIMEOUT(vm.shouldShowMagnifier(), 5000);
-        QCOMPARE(vm.magnifierPosition(), QPointF(at));
-        QCOMPARE(vm.pickedColor(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.viewport()->shouldShowMagnifier(), 5000);
+        QCOMPARE(vm.viewport()->magnifierPosition(), QPointF(at));
+        QCOMPARE(vm.recipes()->targetColor(), before);
         at += QPoint(30, -20);
         QTest::touchEvent(&view, touchScreen).move(0, at);
-        QTRY_COMPARE_WITH_TIMEOUT(vm.magnifierPosition(), QPointF(at), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.viewport()->magnifierPosition(), QPointF(at), 5000);
         QTest::touchEvent(&view, touchScreen).release(0, at);
-        QTRY_VERIFY_WITH_TIMEOUT(!vm.shouldShowMagnifier(), 5000);
-        QCOMPARE(vm.pickedLocalPosition(), QPointF(at));
-        QCOMPARE(vm.pickedColor(), kSkin);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.viewport()->shouldShowMagnifier(), 5000);
+        QCOMPARE(vm.viewport()->pickedPosition(), QPointF(at));
+        QCOMPARE(vm.recipes()->targetColor(), kSkin);
         QVERIFY(before != kSkin);
     }
 
     // Two fingers moving apart over the picture zoom in around them, and
     // lifting them is not taken for a tap.
     static void checkPinchZoom(QQuickView& view, ColorPickerViewModel& vm, QPointingDevice* touchScreen) {
-        const double before = vm.zoom();
-        const auto pickBefore = vm.pickedScenePosition();
+        const double before = vm.viewport()->zoom();
+        const auto pickBefore = vm.viewport()->pickedImagePoint();
         QVERIFY(pickBefore.has_value());
         QPoint a(760, 380);
         QPoint b(840, 380);
@@ -153,10 +155,82 @@ class ColorPickerSceneTest : public QObject {
             QTest::qWait(10);
         }
         QTest::touchEvent(&view, touchScreen).release(0, a).release(1, b);
-        QTRY_VERIFY2_WITH_TIMEOUT(vm.zoom() > before * 1.5, qPrintable(QString::number(vm.zoom())), 5000);
-        QVERIFY(vm.zoom() <= ColorPickerViewModel::kMaxZoom);
+        QTRY_VERIFY2_WITH_TIMEOUT(vm.viewport()->zoom() > before * 1.5, qPrintable(QString::number(vm.viewport()->zoom())), 5000);
+        QVERIFY(vm.viewport()->zoom() <= ImageViewport::kMaxZoom);
         QTest::qWait(300);
-        QCOMPARE(vm.pickedScenePosition(), pickBefore);
+        QCOMPARE(vm.viewport()->pickedImagePoint(), pickBefore);
+    }
+
+
+    // The keys of a desktop: + and − zoom around the view's centre, Ctrl+0
+    // fits the photo back, Esc closes the open side panel, Ctrl+O opens a
+    // photo (here no file dialog is registered, which the notice says).
+    static void checkKeys(QQuickView& view, ColorPickerViewModel& vm) {
+        view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        ImageViewport& viewport = *vm.viewport();
+        viewport.fitToWindow();
+        const QPointF centre(view.width() / 2.0, view.height() / 2.0);
+        const QPointF sceneAtCentre = viewport.viewToScene(centre);
+        QTest::keyClick(&view, Qt::Key_Plus);
+        QCOMPARE(viewport.zoom(), ImageViewport::kKeyZoomStep);
+        QCOMPARE(viewport.viewToScene(centre), sceneAtCentre);
+        QTest::keyClick(&view, Qt::Key_Minus);
+        QCOMPARE(viewport.zoom(), 1.0);
+        QTest::keyClick(&view, Qt::Key_Plus);
+        QTest::keyClick(&view, Qt::Key_Plus);
+        viewport.panBy(40, -30);
+        QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(viewport.zoom(), 1.0);
+        QCOMPARE(QPointF(viewport.panX(), viewport.panY()), QPointF(0, 0));
+
+        if (!vm.panels()->recipePanelOpen()) vm.panels()->toggleRecipePanel();
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QVERIFY(!vm.panels()->recipePanelOpen());
+
+        QQuickItem* notice = findItem(view.rootObject(), QStringLiteral("notice"));
+        QVERIFY(notice);
+        QTest::keyClick(&view, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(notice->property("text").toString(), QStringLiteral("The file dialog is not available."),
+                                  5000);
+    }
+
+    // A double-click on the picture fits it back to the window, and its
+    // second release picks nothing more.
+    static void checkDoubleClickFits(QQuickView& view, ColorPickerViewModel& vm) {
+        vm.viewport()->zoomAt(2.5, QPointF(300, 300));
+        vm.viewport()->panBy(-50, 20);
+        const QPoint at(500, 420);
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(vm.viewport()->zoom(), 1.0, 5000);
+        QCOMPARE(QPointF(vm.viewport()->panX(), vm.viewport()->panY()), QPointF(0, 0));
+    }
+
+    // The window changes shape: the photo is fitted again and the marker
+    // stays on the picked spot of the photo.
+    static void checkResizeKeepsTheMarkerOnItsSpot(QQuickView& view, ColorPickerViewModel& vm) {
+        vm.viewport()->fitToWindow();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(700, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(vm.recipes()->targetColor(), kBlue, 5000);
+        const QPointF spot = *vm.viewport()->pickedImagePoint();
+        const QRectF before = *vm.viewport()->imageRect();
+        view.resize(900, 900);
+        QTRY_VERIFY_WITH_TIMEOUT(*vm.viewport()->imageRect() != before, 5000);
+        auto* imageView = qobject_cast<ImageView*>(findItem(view.rootObject(), QStringLiteral("imageView")));
+        QVERIFY(imageView);
+        QTRY_COMPARE_WITH_TIMEOUT(*vm.viewport()->imageRect(), imageView->drawnRect(), 5000);
+        QCOMPARE(*vm.viewport()->pickedImagePoint(), spot);
+        QQuickItem* marker = findItem(view.rootObject(), QStringLiteral("pickMarker"));
+        QVERIFY(marker);
+        const QPointF markerCentre = marker->mapToScene(QPointF(marker->width() / 2, marker->height() / 2));
+        const QRectF drawn = imageView->drawnRect();
+        const QSize size = vm.viewport()->imageSize();
+        const QPointF expected(drawn.left() + spot.x() / size.width() * drawn.width(),
+                               drawn.top() + spot.y() / size.height() * drawn.height());
+        QVERIFY2(QLineF(markerCentre, expected).length() < 0.5,
+                 qPrintable(QStringLiteral("marker at %1,%2, spot drawn at %3,%4")
+                                .arg(markerCentre.x()).arg(markerCentre.y()).arg(expected.x()).arg(expected.y())));
+        QCOMPARE(vm.viewport()->sampleAt(markerCentre, 1), std::optional<QColor>(kBlue));
     }
 
 private slots:
@@ -197,14 +271,14 @@ private slots:
 
             auto* vm = view.rootObject()->property("viewModel").value<ColorPickerViewModel*>();
             QVERIFY(vm);
-            QTRY_VERIFY_WITH_TIMEOUT(vm->hasImage() && vm->mixCount() > 0, kLimitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!vm->generationOverlayVisible(), kLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(vm->viewport()->hasImage() && vm->palette()->mixCount() > 0, kLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!vm->palette()->generationOverlayVisible(), kLimitMs);
 
             // The picture covers the 1200 × 760 window; the skin tone is on the left.
             QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(400, 400));
-            QTRY_VERIFY_WITH_TIMEOUT(vm->matchCount() > 1 && !vm->isCalculating(), kLimitMs);
-            QCOMPARE(vm->pickedColor(), kSkin);
-            QVERIFY(vm->recipePanelOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->count() > 1 && !vm->recipes()->isCalculating(), kLimitMs);
+            QCOMPARE(vm->recipes()->targetColor(), kSkin);
+            QVERIFY(vm->panels()->recipePanelOpen());
             QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
             const QColor first = shownMixColor(view.rootObject());
             QVERIFY2(deltaE(first, kSkin) < 0.05, qPrintable(first.name()));
@@ -218,7 +292,7 @@ private slots:
             // The side panel has slid in from the left edge.
             QTRY_VERIFY_WITH_TIMEOUT(card->mapToScene(QPointF(0, 0)).x() > 0, 5000);
             QTest::qWait(400);
-            const int before = vm->selectedMatchIndex();
+            const int before = vm->recipes()->selectedIndex();
             const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
             QPoint at = centre.toPoint();
             QTest::mousePress(&view, Qt::LeftButton, {}, at);
@@ -227,13 +301,13 @@ private slots:
                 QTest::mouseMove(&view, at, 8);
             }
             QTest::mouseRelease(&view, Qt::LeftButton, {}, at, 8);
-            QTRY_VERIFY_WITH_TIMEOUT(vm->selectedMatchIndex() != before, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->selectedIndex() != before, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
             QVERIFY(shownMixColor(view.rootObject()) != first);
 
             // A click beside the picture's patches on the blue side picks blue.
             QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1000, 400));
-            QTRY_COMPARE_WITH_TIMEOUT(vm->pickedColor(), kBlue, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(vm->recipes()->targetColor(), kBlue, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
 
             // A finger's tap on the skin tone (right of the open side panel) does the same as a click.
@@ -241,9 +315,9 @@ private slots:
             const QPoint skinSpot(480, 300);
             QTest::touchEvent(&view, touchScreen).press(0, skinSpot);
             QTest::touchEvent(&view, touchScreen).release(0, skinSpot);
-            QTRY_COMPARE_WITH_TIMEOUT(vm->pickedColor(), kSkin, 5000);
-            QCOMPARE(vm->pickedLocalPosition(), QPointF(skinSpot));
-            QTRY_VERIFY_WITH_TIMEOUT(vm->matchCount() > 1 && !vm->isCalculating(), kLimitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(vm->recipes()->targetColor(), kSkin, 5000);
+            QCOMPARE(vm->viewport()->pickedPosition(), QPointF(skinSpot));
+            QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->count() > 1 && !vm->recipes()->isCalculating(), kLimitMs);
             QTRY_COMPARE_WITH_TIMEOUT(shownMixColor(view.rootObject()), matchColor(*vm), 5000);
             QVERIFY2(deltaE(shownMixColor(view.rootObject()), kSkin) < 0.05,
                      qPrintable(shownMixColor(view.rootObject()).name()));
@@ -253,6 +327,12 @@ private slots:
             checkTouchLongPress(view, *vm, touchScreen);
             if (QTest::currentTestFailed()) return;
             checkPinchZoom(view, *vm, touchScreen);
+            if (QTest::currentTestFailed()) return;
+            checkKeys(view, *vm);
+            if (QTest::currentTestFailed()) return;
+            checkDoubleClickFits(view, *vm);
+            if (QTest::currentTestFailed()) return;
+            checkResizeKeepsTheMarkerOnItsSpot(view, *vm);
             if (QTest::currentTestFailed()) return;
         }
         QThreadPool::globalInstance()->waitForDone();

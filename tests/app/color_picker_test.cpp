@@ -15,6 +15,7 @@
 
 #include "palette_mixer/color_records.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/recipe_pick.h"
 #include "screens/color_picker_view_model.h"
 #include "screens/sheet_controller.h"
 #include "services/preference_keys.h"
@@ -40,7 +41,7 @@ struct WorkLog {
     std::mutex mutex;
     QStringList kinds;
     QList<QThread*> threads;
-    std::atomic<int> refineDelayMs{0};  // the next refinement sleeps this long once
+    std::atomic<int> pickDelayMs{0};  // the next recipe pick sleeps this long once
 
     void record(const char* kind) {
         {
@@ -48,8 +49,8 @@ struct WorkLog {
             kinds.append(QString::fromLatin1(kind));
             threads.append(QThread::currentThread());
         }
-        if (QByteArray(kind) == "refine") {
-            const int delay = refineDelayMs.exchange(0);
+        if (QByteArray(kind) == "pick") {
+            const int delay = pickDelayMs.exchange(0);
             if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         }
     }
@@ -69,9 +70,9 @@ double deltaE(const QColor& a, const QColor& b) {
 }
 
 QColor bestMixColor(const ColorPickerViewModel& vm) {
-    const auto& matches = vm.matchList();
+    const auto& matches = vm.recipes()->matches();
     if (!matches || matches->empty()) return {};
-    const auto rgb = pm::RgbColor::fromHex((*matches)[static_cast<std::size_t>(vm.selectedMatchIndex())].mixedColor.hex);
+    const auto rgb = pm::RgbColor::fromHex((*matches)[static_cast<std::size_t>(vm.recipes()->selectedIndex())].mixedColor.hex);
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
@@ -115,15 +116,15 @@ private:
         auto vm = makeViewModel();
         vm->initState();
         waitUntilReady(*vm);
-        vm->setLayoutSize(1000, 800, 0);
-        vm->setViewerSize(1000, 800);
-        vm->setImageRect(QRectF(0, 0, 1000, 500));
+        vm->panels()->setLayoutSize(1000, 800, 0);
+        vm->viewport()->setViewerSize(1000, 800);
+        vm->viewport()->setImageRect(QRectF(0, 0, 1000, 500));
         return vm;
     }
 
     static void waitUntilReady(ColorPickerViewModel& vm) {
-        QTRY_VERIFY_WITH_TIMEOUT(vm.hasImage(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(vm.mixCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.viewport()->hasImage(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.palette()->mixCount() > 0, 60000);
     }
 
     static QPointF bandCentre(int band) { return QPointF((band * kBandWidth + kBandWidth / 2) / 2.0, 250); }
@@ -158,27 +159,27 @@ private slots:
 
     void firstStartUsesDefaultsAndGeneratesOffTheInterfaceThread() {
         auto vm = makeViewModel();
-        QSignalSpy generation(vm.get(), &ColorPickerViewModel::generationChanged);
+        QSignalSpy generation(vm->palette(), &PaletteSession::generationChanged);
         bool overlaySeen = false;
-        connect(vm.get(), &ColorPickerViewModel::generationChanged, this,
-                [&] { overlaySeen = overlaySeen || vm->generationOverlayVisible(); });
+        connect(vm->palette(), &PaletteSession::generationChanged, this,
+                [&] { overlaySeen = overlaySeen || vm->palette()->generationOverlayVisible(); });
         vm->initState();
 
-        QCOMPARE(vm->selectedPaletteId(), QStringLiteral("zorn"));
-        QCOMPARE(vm->samplingRadius(), 1);
-        QCOMPARE(vm->posterizationEnabled(), false);
-        QCOMPARE(vm->posterizationLevel(), 8);
-        QCOMPARE(vm->paintRangeEnabled(), false);
-        QCOMPARE(vm->fleshFocusEnabled(), false);
-        QCOMPARE(vm->landscapeFocusEnabled(), false);
-        QCOMPARE(vm->qualityDisplayModeText(), QStringLiteral("stars"));
-        QCOMPARE(vm->showAiButtons(), true);
-        QCOMPARE(vm->hasImage(), false);
+        QCOMPARE(vm->palette()->selectedPaletteId(), QStringLiteral("zorn"));
+        QCOMPARE(vm->settings()->samplingRadius(), 1);
+        QCOMPARE(vm->settings()->posterizationEnabled(), false);
+        QCOMPARE(vm->settings()->posterizationLevel(), 8);
+        QCOMPARE(vm->settings()->paintRangeEnabled(), false);
+        QCOMPARE(vm->settings()->fleshFocusEnabled(), false);
+        QCOMPARE(vm->settings()->landscapeFocusEnabled(), false);
+        QCOMPARE(vm->settings()->qualityDisplayModeName(), QStringLiteral("stars"));
+        QCOMPARE(vm->settings()->showAiButtons(), true);
+        QCOMPARE(vm->viewport()->hasImage(), false);
 
-        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0, 60000);
         QVERIFY(overlaySeen);
-        QCOMPARE(vm->generationOverlayVisible(), false);
-        QVERIFY(vm->initialGenerationDone());
+        QCOMPARE(vm->palette()->generationOverlayVisible(), false);
+        QVERIFY(vm->palette()->initialGenerationDone());
         QCOMPARE(work_->count(QStringLiteral("generate")), 1);
         QVERIFY(!work_->anyOn(QThread::currentThread()));
         QVERIFY(QDir(cacheDir()).entryList(QDir::Files).contains(QStringLiteral("palette_cache_zorn.json")));
@@ -205,40 +206,40 @@ private slots:
         store_->setBool(prefs::kShowAiButtons, false);
         auto vm = makeViewModel();
         vm->initState();
-        QCOMPARE(vm->posterizationLevel(), level);
-        QCOMPARE(vm->selectedPaletteId(), palette);
-        QCOMPARE(vm->samplingRadius(), 10);
-        QCOMPARE(vm->qualityDisplayModeText(), QStringLiteral("emoji"));
-        QCOMPARE(vm->showAiButtons(), false);
+        QCOMPARE(vm->settings()->posterizationLevel(), level);
+        QCOMPARE(vm->palette()->selectedPaletteId(), palette);
+        QCOMPARE(vm->settings()->samplingRadius(), 10);
+        QCOMPARE(vm->settings()->qualityDisplayModeName(), QStringLiteral("emoji"));
+        QCOMPARE(vm->settings()->showAiButtons(), false);
     }
 
     void cachedPaletteOpensWithoutTheOverlay() {
         {
             auto first = makeViewModel();
             first->initState();
-            QTRY_VERIFY_WITH_TIMEOUT(first->mixCount() > 0, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(first->palette()->mixCount() > 0, 60000);
         }
         QThreadPool::globalInstance()->waitForDone();
         auto vm = makeViewModel();
         bool overlaySeen = false;
-        connect(vm.get(), &ColorPickerViewModel::generationChanged, this,
-                [&] { overlaySeen = overlaySeen || vm->generationOverlayVisible(); });
+        connect(vm->palette(), &PaletteSession::generationChanged, this,
+                [&] { overlaySeen = overlaySeen || vm->palette()->generationOverlayVisible(); });
         vm->initState();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0, 20000);
         QVERIFY(!overlaySeen);
         QCOMPARE(work_->count(QStringLiteral("generate")), 1);  // only the first screen generated
 
         // Other include switches make another signature: the cache misses.
-        vm->_onIncludeQuaternaryChanged(false);
+        vm->palette()->setIncludeQuaternary(false);
         QTRY_VERIFY_WITH_TIMEOUT(overlaySeen, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("generate")), 2, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->generationOverlayVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->palette()->generationOverlayVisible(), 60000);
     }
 
     void restoredImageIsDecodedOffTheInterfaceThread() {
         auto vm = readyViewModel();
-        QCOMPARE(vm->imageSize(), QSize(kPictureWidth, kPictureHeight));
-        QCOMPARE(vm->displayImage().pixelColor(10, 10), kBands[0]);
+        QCOMPARE(vm->viewport()->imageSize(), QSize(kPictureWidth, kPictureHeight));
+        QCOMPARE(vm->viewport()->displayImage().pixelColor(10, 10), kBands[0]);
         QCOMPARE(work_->count(QStringLiteral("decode")), 1);
         QVERIFY(!work_->anyOn(QThread::currentThread()));
     }
@@ -248,7 +249,7 @@ private slots:
         auto vm = makeViewModel();
         vm->initState();
         QTRY_VERIFY_WITH_TIMEOUT(!store_->contains(prefs::kLastImagePath), 20000);
-        QVERIFY(!vm->hasImage());
+        QVERIFY(!vm->viewport()->hasImage());
         // Reopened from the file: the removal reached the disk.
         QVERIFY(!PreferencesStore(prefsPath()).contains(prefs::kLastImagePath));
     }
@@ -261,11 +262,11 @@ private slots:
         file.write("\x89PNG\r\n\x1a\nnot really");
         file.close();
         QSignalSpy notices(vm.get(), &ColorPickerViewModel::noticeRequested);
-        vm->_loadDroppedImage(QUrl::fromLocalFile(broken));
+        vm->loadDroppedImage(QUrl::fromLocalFile(broken));
         QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, 20000);
         QVERIFY(notices.first().first().toString().startsWith(QStringLiteral("Could not open the image: ")));
         QVERIFY(!vm->isLoadingImage());
-        QCOMPARE(vm->imageSize(), QSize(kPictureWidth, kPictureHeight));
+        QCOMPARE(vm->viewport()->imageSize(), QSize(kPictureWidth, kPictureHeight));
         QCOMPARE(store_->getString(prefs::kLastImagePath), std::optional<QString>(picturePath_));
     }
 
@@ -291,97 +292,156 @@ private slots:
         QFETCH(QPointF, point);
         QFETCH(QVariant, pixel);
         auto vm = readyViewModel();
-        vm->zoomAt(zoom, QPointF(0, 0));
-        vm->panBy(pan.x(), pan.y());
-        QCOMPARE(vm->localToImagePixel(point), pixel);
+        vm->viewport()->zoomAt(zoom, QPointF(0, 0));
+        vm->viewport()->panBy(pan.x(), pan.y());
+        const auto got = vm->viewport()->imagePixelAt(point);
+        QCOMPARE(got ? QVariant(*got) : QVariant(), pixel);
     }
 
     void aTapShowsTheRecipeOfThePatch() {
         auto vm = readyViewModel();
-        vm->_onTapUp(bandCentre(0));
-        QCOMPARE(vm->pickedColor(), kBands[0]);
-        QVERIFY(vm->isCalculating());
-        QVERIFY(vm->recipePanelOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
-        QVERIFY(vm->matchCount() > 0);
-        QVERIFY(vm->errorMessage().isEmpty());
+        vm->tapAt(bandCentre(0));
+        QCOMPARE(vm->recipes()->targetColor(), kBands[0]);
+        QVERIFY(vm->recipes()->isCalculating());
+        QVERIFY(vm->panels()->recipePanelOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        QVERIFY(vm->recipes()->count() > 0);
+        QVERIFY(vm->recipes()->errorMessage().isEmpty());
         // The shown recipe is the lowest score, and a tan the Zorn palette mixes well.
-        const auto& matches = *vm->matchList();
+        const auto& matches = *vm->recipes()->matches();
         for (const auto& match : matches) {
-            QVERIFY(match.score >= matches[static_cast<std::size_t>(vm->selectedMatchIndex())].score);
+            QVERIFY(match.score >= matches[static_cast<std::size_t>(vm->recipes()->selectedIndex())].score);
         }
         QVERIFY2(deltaE(bestMixColor(*vm), kBands[0]) < 0.05, qPrintable(bestMixColor(*vm).name()));
-        QVERIFY(work_->count(QStringLiteral("refine")) == 1);
+        QVERIFY(work_->count(QStringLiteral("pick")) == 1);
         QVERIFY(!work_->anyOn(QThread::currentThread()));
-        QCOMPARE(vm->matches().toList().size(), vm->matchCount());
+        QCOMPARE(vm->recipes()->rowCount(), static_cast<int>(matches.size()));
+        // The screen shows the engine's pick, the one the command line prints.
+        const QColor picked = vm->recipes()->targetColor();
+        const auto enginePick =
+            pm::pickRecipes(pm::pickedColorTarget(pm::RgbColor{picked.red(), picked.green(), picked.blue()}),
+                            *vm->palette()->preparedMixes(), false, false);
+        QVERIFY(enginePick.matches == matches);
+        QCOMPARE(static_cast<std::size_t>(vm->recipes()->selectedIndex()), enginePick.selectedIndex);
     }
 
     void aTapBesideThePictureLeavesThePickAlone() {
         auto vm = readyViewModel();
-        vm->_onTapUp(QPointF(500, 700));  // below the drawn picture
-        QVERIFY(!vm->hasPickedColor());
-        QVERIFY(!vm->isCalculating());
-        QVERIFY(!vm->recipePanelOpen());
+        vm->tapAt(QPointF(500, 700));  // below the drawn picture
+        QVERIFY(!vm->recipes()->hasTarget());
+        QVERIFY(!vm->recipes()->isCalculating());
+        QVERIFY(!vm->panels()->recipePanelOpen());
     }
 
     void twoQuickTapsShowOnlyTheSecond() {
         auto vm = readyViewModel();
         // The first refinement finishes well after the second one.
-        work_->refineDelayMs = 400;
-        vm->_onTapUp(bandCentre(2));
-        vm->_onTapUp(bandCentre(0));
-        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("refine")), 2, 20000);
+        work_->pickDelayMs = 400;
+        vm->tapAt(bandCentre(2));
+        vm->tapAt(bandCentre(0));
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("pick")), 2, 20000);
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(50);
-        QCOMPARE(vm->pickedColor(), kBands[0]);
-        QVERIFY(!vm->isCalculating());
+        QCOMPARE(vm->recipes()->targetColor(), kBands[0]);
+        QVERIFY(!vm->recipes()->isCalculating());
         const QColor shown = bestMixColor(*vm);
         QVERIFY2(deltaE(shown, kBands[0]) < deltaE(shown, kBands[2]), qPrintable(shown.name()));
     }
 
     void theCentreIsPickedOnceAfterTheFirstPan() {
         auto vm = readyViewModel();
-        vm->setViewerSize(1000, 500);  // the centre (500, 250) lies in band 2
-        vm->_onInteractionStart();
-        vm->panBy(0, 0);
-        vm->_onInteractionEnd();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->hasPickedColor(), 5000);
-        QCOMPARE(vm->pickedColor(), kBands[2]);
-        QCOMPARE(vm->pickedLocalPosition(), QPointF(500, 250));
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
+        vm->viewport()->setViewerSize(1000, 500);  // the centre (500, 250) lies in band 2
+        vm->interactionStart();
+        vm->viewport()->panBy(0, 0);
+        vm->interactionEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->hasTarget(), 5000);
+        QCOMPARE(vm->recipes()->targetColor(), kBands[2]);
+        QCOMPARE(vm->viewport()->pickedPosition(), QPointF(500, 250));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
 
         // Later pans move the marker with the picture but pick nothing new.
-        QSignalSpy recipes(vm.get(), &ColorPickerViewModel::recipeChanged);
-        vm->_onInteractionStart();
-        vm->panBy(-600, 0);
-        vm->_onInteractionEnd();
+        QSignalSpy targets(vm->recipes(), &RecipeListModel::targetChanged);
+        QSignalSpy calculations(vm->recipes(), &RecipeListModel::calculationChanged);
+        const int picks = work_->count(QStringLiteral("pick"));
+        vm->interactionStart();
+        vm->viewport()->panBy(-600, 0);
+        vm->interactionEnd();
         QTest::qWait(100);
-        QCOMPARE(recipes.count(), 0);
-        QCOMPARE(vm->pickedColor(), kBands[2]);
-        QCOMPARE(vm->pickedLocalPosition(), QPointF(-100, 250));
+        QCOMPARE(targets.count(), 0);
+        QCOMPARE(calculations.count(), 0);
+        QCOMPARE(work_->count(QStringLiteral("pick")), picks);
+        QCOMPARE(vm->recipes()->targetColor(), kBands[2]);
+        QCOMPARE(vm->viewport()->pickedPosition(), QPointF(-100, 250));
     }
 
     void aTapDuringThePanDebounceCancelsTheCentrePick() {
         auto vm = readyViewModel();
-        vm->_onInteractionStart();
-        vm->_onInteractionEnd();
-        vm->_onTapUp(bandCentre(1));
+        vm->interactionStart();
+        vm->interactionEnd();
+        vm->tapAt(bandCentre(1));
         QTest::qWait(100);
-        QCOMPARE(vm->pickedLocalPosition(), bandCentre(1));
-        QCOMPARE(vm->pickedColor(), kBands[1]);
+        QCOMPARE(vm->viewport()->pickedPosition(), bandCentre(1));
+        QCOMPARE(vm->recipes()->targetColor(), kBands[1]);
     }
 
     void theMarkerFollowsPanAndZoom() {
         auto vm = readyViewModel();
-        vm->_onTapUp(QPointF(100, 100));
-        vm->zoomAt(2.0, QPointF(0, 0));
-        QCOMPARE(vm->pickedLocalPosition(), QPointF(200, 200));
-        vm->panBy(10, -20);
-        QCOMPARE(vm->pickedLocalPosition(), QPointF(210, 180));
-        vm->zoomAt(100, QPointF(0, 0));
-        QCOMPARE(vm->zoom(), ColorPickerViewModel::kMaxZoom);
-        vm->zoomAt(0.0001, QPointF(0, 0));
-        QCOMPARE(vm->zoom(), ColorPickerViewModel::kMinZoom);
+        vm->tapAt(QPointF(100, 100));
+        vm->viewport()->zoomAt(2.0, QPointF(0, 0));
+        QCOMPARE(vm->viewport()->pickedPosition(), QPointF(200, 200));
+        vm->viewport()->panBy(10, -20);
+        QCOMPARE(vm->viewport()->pickedPosition(), QPointF(210, 180));
+        vm->viewport()->zoomAt(100, QPointF(0, 0));
+        QCOMPARE(vm->viewport()->zoom(), ImageViewport::kMaxZoom);
+        vm->viewport()->zoomAt(0.0001, QPointF(0, 0));
+        QCOMPARE(vm->viewport()->zoom(), ImageViewport::kMinZoom);
+    }
+
+    // The window changes shape: the view fits the picture again (another
+    // drawn rectangle) and the marker moves with the picked spot.
+    void theMarkerStaysOnThePickedSpotWhenThePictureIsFittedAgain() {
+        auto vm = readyViewModel();
+        vm->tapAt(bandCentre(1));
+        QCOMPARE(vm->viewport()->pickedPosition(), bandCentre(1));
+        const QPointF spot = *vm->viewport()->pickedImagePoint();
+        vm->viewport()->zoomAt(2.0, QPointF(100, 100));
+        // A taller window: the picture now covers 1600 × 800, 300 cut off on each side.
+        vm->panels()->setLayoutSize(1000, 800, 0);
+        vm->viewport()->setViewerSize(1000, 800);
+        vm->viewport()->setImageRect(QRectF(-300, 0, 1600, 800));
+        const QPointF expected = vm->viewport()->sceneToView(QPointF(-300 + spot.x() / 2000 * 1600, spot.y() / 1000 * 800));
+        QCOMPARE(vm->viewport()->pickedPosition(), expected);
+        // The marker's point still samples the picked band.
+        QCOMPARE(vm->viewport()->sampleAt(vm->viewport()->pickedPosition(), 1), std::optional<QColor>(kBands[1]));
+        QCOMPARE(*vm->viewport()->pickedImagePoint(), spot);
+    }
+
+    void escapeClosesWhatLiesOnTop() {
+        auto vm = readyViewModel();
+        // Landscape: the open side panel closes; nothing open, nothing to close.
+        vm->panels()->toggleSettingsPanel();
+        QVERIFY(vm->panels()->settingsPanelOpen());
+        QVERIFY(vm->closeTopmost());
+        QVERIFY(!vm->panels()->settingsPanelOpen());
+        QVERIFY(!vm->closeTopmost());
+        // Portrait: the recipe sheet collapses to its smallest size.
+        vm->panels()->setLayoutSize(500, 1000, 0);
+        vm->sheetController()->setSize(0.4);
+        QVERIFY(vm->closeTopmost());
+        QTRY_COMPARE_WITH_TIMEOUT(vm->sheetController()->size(), SheetController::kMinSize, 5000);
+        QVERIFY(!vm->closeTopmost());
+    }
+
+    void keyboardZoomBeforeTheFirstPickPicksTheCentre() {
+        auto vm = readyViewModel();
+        vm->viewport()->setViewerSize(1000, 500);  // the centre (500, 250) lies in band 2
+        vm->zoomIn();
+        QCOMPARE(vm->viewport()->zoom(), ImageViewport::kKeyZoomStep);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->hasTarget(), 5000);
+        QCOMPARE(vm->recipes()->targetColor(), kBands[2]);
+        vm->fitToWindow();
+        QCOMPARE(vm->viewport()->zoom(), 1.0);
+        QCOMPARE(vm->viewport()->pickedPosition(), QPointF(500, 250));
     }
 
     void theLoupeShowsOnlyBelowFourTimesZoom_data() {
@@ -396,12 +456,12 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(bool, shown);
         auto vm = readyViewModel();
-        vm->zoomAt(zoom, QPointF(0, 0));
-        vm->_onLongPressStart(QPointF(50, 50));
-        QCOMPARE(vm->shouldShowMagnifier(), shown);
-        vm->_onLongPressEnd(QPointF(60, 60));
-        QVERIFY(!vm->shouldShowMagnifier());
-        QVERIFY(vm->hasPickedColor());
+        vm->viewport()->zoomAt(zoom, QPointF(0, 0));
+        vm->longPressStart(QPointF(50, 50));
+        QCOMPARE(vm->viewport()->shouldShowMagnifier(), shown);
+        vm->longPressEnd(QPointF(60, 60));
+        QVERIFY(!vm->viewport()->shouldShowMagnifier());
+        QVERIFY(vm->recipes()->hasTarget());
     }
 
     void focusModesExcludeEachOther_data() {
@@ -412,33 +472,33 @@ private slots:
     void focusModesExcludeEachOther() {
         QFETCH(bool, fleshFirst);
         auto vm = readyViewModel();
-        vm->_onTapUp(bandCentre(0));
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->isCalculating(), 20000);
-        const int refinements = work_->count(QStringLiteral("refine"));
+        vm->tapAt(bandCentre(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        const int refinements = work_->count(QStringLiteral("pick"));
         if (fleshFirst) {
-            vm->_onFleshFocusEnabledChanged(true);
-            vm->_onLandscapeFocusEnabledChanged(true);
+            vm->settings()->setFleshFocusEnabled(true);
+            vm->settings()->setLandscapeFocusEnabled(true);
         } else {
-            vm->_onLandscapeFocusEnabledChanged(true);
-            vm->_onFleshFocusEnabledChanged(true);
+            vm->settings()->setLandscapeFocusEnabled(true);
+            vm->settings()->setFleshFocusEnabled(true);
         }
-        QCOMPARE(vm->fleshFocusEnabled(), !fleshFirst);
-        QCOMPARE(vm->landscapeFocusEnabled(), fleshFirst);
+        QCOMPARE(vm->settings()->fleshFocusEnabled(), !fleshFirst);
+        QCOMPARE(vm->settings()->landscapeFocusEnabled(), fleshFirst);
         const PreferencesStore reread(prefsPath());
         QCOMPARE(reread.getBool(prefs::kFleshFocusEnabled), std::optional<bool>(!fleshFirst));
         QCOMPARE(reread.getBool(prefs::kLandscapeFocusEnabled), std::optional<bool>(fleshFirst));
         // Each change recalculates the picked colour.
-        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("refine")), refinements + 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("pick")), refinements + 2, 20000);
     }
 
     void theSamplingRadiusResamplesThePick() {
         auto vm = readyViewModel();
         // On the border of bands 0 and 1: one pixel is band 0, a disc mixes both.
-        vm->_onTapUp(QPointF(249.6, 100));
-        QCOMPARE(vm->pickedColor(), kBands[0]);
-        vm->_onSamplingRadiusChanged(15);
-        QVERIFY(vm->pickedColor() != kBands[0]);
-        QVERIFY(vm->pickedColor() != kBands[1]);
+        vm->tapAt(QPointF(249.6, 100));
+        QCOMPARE(vm->recipes()->targetColor(), kBands[0]);
+        vm->settings()->setSamplingRadius(15);
+        QVERIFY(vm->recipes()->targetColor() != kBands[0]);
+        QVERIFY(vm->recipes()->targetColor() != kBands[1]);
         QCOMPARE(PreferencesStore(prefsPath()).getInt(prefs::kSamplingRadius), std::optional<qint64>(15));
     }
 
@@ -456,24 +516,24 @@ private slots:
         QFETCH(double, markerY);
         QFETCH(double, opacity);
         auto vm = readyViewModel();
-        vm->setLayoutSize(500, 1000, 0);
-        vm->setImageRect(QRectF(-500, 0, 2000, 1000));
+        vm->panels()->setLayoutSize(500, 1000, 0);
+        vm->viewport()->setImageRect(QRectF(-500, 0, 2000, 1000));
         vm->sheetController()->setSize(0.4);
-        vm->_onTapUp(QPointF(250, markerY));
-        QVERIFY(vm->hasPickedPosition());
+        vm->tapAt(QPointF(250, markerY));
+        QVERIFY(vm->viewport()->hasPick());
         vm->sheetController()->stopAnimation();
         vm->sheetController()->setSize(0.4);
-        QVERIFY(qAbs(vm->markerOpacity() - opacity) < 1e-9);
+        QVERIFY(qAbs(vm->viewport()->markerOpacity() - opacity) < 1e-9);
         // In a landscape window there is no sheet to hide under.
-        vm->setLayoutSize(1000, 1000, 0);
-        QCOMPARE(vm->markerOpacity(), 1.0);
+        vm->panels()->setLayoutSize(1000, 1000, 0);
+        QCOMPARE(vm->viewport()->markerOpacity(), 1.0);
     }
 
     void aCalculationRaisesThePortraitSheet() {
         auto vm = readyViewModel();
-        vm->setLayoutSize(500, 1000, 0);
-        QVERIFY(vm->recipeSheetShown());
-        vm->_onTapUp(QPointF(100, 100));
+        vm->panels()->setLayoutSize(500, 1000, 0);
+        QVERIFY(vm->panels()->recipeSheetShown());
+        vm->tapAt(QPointF(100, 100));
         QTRY_COMPARE_WITH_TIMEOUT(vm->sheetController()->size(), ColorPickerViewModel::kSheetSizeOnCalculation, 5000);
     }
 
@@ -491,11 +551,11 @@ private slots:
         QFETCH(bool, portrait);
         QFETCH(double, panelTop);
         auto vm = readyViewModel();
-        vm->setLayoutSize(window.width(), window.height(), 24);
-        QCOMPARE(vm->portrait(), portrait);
-        QCOMPARE(vm->recipeSheetShown(), portrait);
-        QCOMPARE(vm->recipeSidePanelAvailable(), !portrait);
-        QCOMPARE(vm->sidePanelTop(), panelTop);
+        vm->panels()->setLayoutSize(window.width(), window.height(), 24);
+        QCOMPARE(vm->panels()->portrait(), portrait);
+        QCOMPARE(vm->panels()->recipeSheetShown(), portrait);
+        QCOMPARE(vm->panels()->recipeSidePanelAvailable(), !portrait);
+        QCOMPARE(vm->panels()->sidePanelTop(), panelTop);
     }
 
     void atMostOneSidePanelIsOpen() {
@@ -506,84 +566,45 @@ private slots:
             bool recipe, settings, filters;
         };
         const Step steps[] = {
-            {"settings opens", [&] { vm->_showSettingsBottomSheet(); }, false, true, false},
-            {"filters closes settings", [&] { vm->_showFiltersModal(); }, false, false, true},
-            {"recipe closes filters", [&] { vm->_toggleRecipePanel(); }, true, false, false},
-            {"settings closes recipe", [&] { vm->_showSettingsBottomSheet(); }, false, true, false},
-            {"settings again closes it", [&] { vm->_showSettingsBottomSheet(); }, false, false, false},
-            {"filters opens", [&] { vm->_showFiltersModal(); }, false, false, true},
-            {"a pick opens the recipe panel", [&] { vm->_onTapUp(bandCentre(1)); }, true, false, false},
-            {"closing it leaves all closed", [&] { vm->closeRecipePanel(); }, false, false, false},
+            {"settings opens", [&] { vm->panels()->toggleSettingsPanel(); }, false, true, false},
+            {"filters closes settings", [&] { vm->panels()->toggleFiltersPanel(); }, false, false, true},
+            {"recipe closes filters", [&] { vm->panels()->toggleRecipePanel(); }, true, false, false},
+            {"settings closes recipe", [&] { vm->panels()->toggleSettingsPanel(); }, false, true, false},
+            {"settings again closes it", [&] { vm->panels()->toggleSettingsPanel(); }, false, false, false},
+            {"filters opens", [&] { vm->panels()->toggleFiltersPanel(); }, false, false, true},
+            {"a pick opens the recipe panel", [&] { vm->tapAt(bandCentre(1)); }, true, false, false},
+            {"closing it leaves all closed", [&] { vm->panels()->closeRecipePanel(); }, false, false, false},
         };
         for (const Step& step : steps) {
             step.action();
-            QVERIFY2(vm->recipePanelOpen() == step.recipe && vm->settingsPanelOpen() == step.settings &&
-                         vm->filtersPanelOpen() == step.filters,
+            QVERIFY2(vm->panels()->recipePanelOpen() == step.recipe && vm->panels()->settingsPanelOpen() == step.settings &&
+                         vm->panels()->filtersPanelOpen() == step.filters,
                      step.what);
         }
         // The open panel is drawn last, above the closed ones.
-        vm->_showFiltersModal();
-        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "settings", "filters"}));
-        vm->_showSettingsBottomSheet();
-        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"recipe", "filters", "settings"}));
+        vm->panels()->toggleFiltersPanel();
+        QCOMPARE(vm->panels()->orderedSidePanels(), QStringList({"recipe", "settings", "filters"}));
+        vm->panels()->toggleSettingsPanel();
+        QCOMPARE(vm->panels()->orderedSidePanels(), QStringList({"recipe", "filters", "settings"}));
         // A portrait window keeps the flags: the panel is back when it turns landscape.
-        vm->_toggleRecipePanel();
-        QCOMPARE(vm->_buildOrderedSidePanels(), QStringList({"settings", "filters", "recipe"}));
-        vm->setLayoutSize(500, 1000, 0);
-        QVERIFY(vm->recipePanelOpen());
-        QVERIFY(vm->_buildOrderedSidePanels().isEmpty());
+        vm->panels()->toggleRecipePanel();
+        QCOMPARE(vm->panels()->orderedSidePanels(), QStringList({"settings", "filters", "recipe"}));
+        vm->panels()->setLayoutSize(500, 1000, 0);
+        QVERIFY(vm->panels()->recipePanelOpen());
+        QVERIFY(vm->panels()->orderedSidePanels().isEmpty());
     }
 
     void theToolbarFadesAfterInactivity() {
         ColorPickerTimings timings = fastTimings();
-        timings.inactivityDelayMs = 30;
-        timings.inactivityMs = 60;
+        timings.panels.inactivityDelayMs = 30;
+        timings.panels.inactivityMs = 60;
         auto vm = makeViewModel(timings);
         vm->initState();
-        QVERIFY(vm->controlsVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->controlsVisible(), 5000);
-        vm->_resetInactivityTimer();
-        QVERIFY(vm->controlsVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->controlsVisible(), 5000);
-    }
-
-    void theSwatchOverlayShowsFadesAndGoes() {
-        ColorPickerTimings timings = fastTimings();
-        timings.analysisOverlayMs = 1000;
-        timings.analysisOverlayFadeMs = 60;
-        auto vm = makeViewModel(timings);
-        QVERIFY(!vm->analysisOverlayShown());
-        QCOMPARE(vm->analysisOverlayOpacity(), 0.0);
-
-        const auto zorn = ColorPickerViewModel::resolvePaints({"101", "119", "504", "129"});
-        QCOMPARE(zorn.size(), std::size_t{4});
-        vm->_showAnalysisOverlay(zorn);
-        QVERIFY(vm->analysisOverlayShown());
-        QCOMPARE(vm->analysisOverlayOpacity(), 1.0);
-        const QVariantList entries = vm->analysisOverlayPaints();
-        QCOMPARE(entries.size(), 4);
-        for (int i = 0; i < entries.size(); ++i) {
-            const QVariantMap entry = entries[i].toMap();
-            QCOMPARE(entry.value(QStringLiteral("name")).toString(), QString::fromStdString(zorn[i].name));
-            QCOMPARE(entry.value(QStringLiteral("hex")).toString(), QString::fromStdString(zorn[i].hex));
-        }
-
-        // Time up: the overlay fades out while its paints are still there, then goes.
-        QTRY_COMPARE_WITH_TIMEOUT(vm->analysisOverlayOpacity(), 0.0, 5000);
-        QVERIFY(vm->analysisOverlayShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->analysisOverlayShown(), 5000);
-        QVERIFY(vm->analysisOverlayPaints().isEmpty());
-
-        // A new overlay during the fade-out is not taken away by the old one's removal.
-        vm->_showAnalysisOverlay(zorn);
-        QTRY_COMPARE_WITH_TIMEOUT(vm->analysisOverlayOpacity(), 0.0, 5000);
-        const auto two = ColorPickerViewModel::resolvePaints({"504", "129"});
-        vm->_showAnalysisOverlay(two);
-        QTest::qWait(3 * timings.analysisOverlayFadeMs);
-        QVERIFY(vm->analysisOverlayShown());
-        QCOMPARE(vm->analysisOverlayOpacity(), 1.0);
-        QCOMPARE(vm->analysisOverlayPaints().size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!vm->analysisOverlayShown(), 5000);
+        QVERIFY(vm->panels()->controlsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->panels()->controlsVisible(), 5000);
+        vm->panels()->resetInactivityTimer();
+        QVERIFY(vm->panels()->controlsVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->panels()->controlsVisible(), 5000);
     }
 
     void generationWaitsWhileTheApplicationIsHidden() {
@@ -591,14 +612,14 @@ private slots:
         auto vm = makeViewModel();
         vm->didChangeAppLifecycleState(Qt::ApplicationHidden);
         vm->initState();
-        vm->_triggerGeneration(QStringLiteral("earth"));
+        vm->palette()->triggerGeneration(QStringLiteral("earth"));
         QTest::qWait(100);
         QCOMPARE(work_->count(QStringLiteral("cache")), 0);
         // Losing the focus is not going to the background.
         vm->didChangeAppLifecycleState(Qt::ApplicationInactive);
-        QCOMPARE(vm->appPaused(), true);
+        QCOMPARE(vm->palette()->appPaused(), true);
         vm->didChangeAppLifecycleState(Qt::ApplicationActive);
-        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0, 60000);
         // Only the last request made in the background ran, once.
         QCOMPARE(work_->count(QStringLiteral("cache")), 1);
         QVERIFY(QDir(cacheDir()).exists(QStringLiteral("palette_cache_earth.json")));
@@ -640,15 +661,15 @@ private slots:
         };
         vm->setDependencies(std::move(deps));
         vm->initState();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->generationFailed(), 20000);
-        QVERIFY(vm->generationOverlayVisible());
-        QCOMPARE(vm->generationErrorMessage(), QStringLiteral("Failed to generate palette: weights unreadable"));
-        QVERIFY(vm->initialGenerationDone());
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->generationFailed(), 20000);
+        QVERIFY(vm->palette()->generationOverlayVisible());
+        QCOMPARE(vm->palette()->generationErrorMessage(), QStringLiteral("Failed to generate palette: weights unreadable"));
+        QVERIFY(vm->palette()->initialGenerationDone());
         failing->store(false);
-        vm->retryGeneration();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->mixCount() > 0, 60000);
-        QVERIFY(!vm->generationOverlayVisible());
-        QVERIFY(!vm->generationFailed());
+        vm->palette()->retryGeneration();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0, 60000);
+        QVERIFY(!vm->palette()->generationOverlayVisible());
+        QVERIFY(!vm->palette()->generationFailed());
     }
 };
 

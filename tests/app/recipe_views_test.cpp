@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "screens/recipe_list_model.h"
 #include "screens/recipe_presentation.h"
 #include "screens/sheet_controller.h"
 #include "views/drafting_grid.h"
@@ -85,12 +86,18 @@ std::vector<PaintColor> palettePaints() {
     return {a, b};
 }
 
-QVariantList cards(int count) {
+// A recipe list holding `count` matches (empty: a palette without mixtures);
+// it lives as long as the test program.
+RecipeListModel* recipeList(int count) {
     std::vector<ColorMatch> matches;
     for (int i = 0; i < count; ++i)
         matches.push_back(match(i % 2 ? "#C04040" : "#E08080", 0.005 * (i + 1), {{"1", 60 - i}, {"2", 40 + i}}));
-    return presentMatches(matches, palettePaints());
+    auto* model = new RecipeListModel(qApp);
+    model->showResult(matches, 0, palettePaints());
+    return model;
 }
+
+QVariant cards(int count) { return QVariant::fromValue(recipeList(count)); }
 
 QImage solidImage(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGBA8888);
@@ -330,27 +337,30 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("shownItem");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("emptyResult");
         QTest::newRow("no pick wins over everything")
-            << QByteArray("errorMessage: 'boom'; isCalculating: true; matches: [] ") << "noTarget" << "sectionMessage"
-            << "Tap image to pick color";
+            << QByteArray("errorMessage: 'boom'; isCalculating: true") << "noTarget" << "sectionMessage"
+            << "Tap image to pick color" << true;
         QTest::newRow("an error wins over a running calculation")
             << QByteArray("targetColor: 'red'; errorMessage: 'boom'; isCalculating: true") << "error"
-            << "sectionMessage" << "Error: boom";
+            << "sectionMessage" << "Error: boom" << false;
         QTest::newRow("a running calculation wins over held matches")
-            << QByteArray("targetColor: 'red'; isCalculating: true; matches: [] ") << "calculating"
-            << "calculatingMessage" << "Finding recipe...";
+            << QByteArray("targetColor: 'red'; isCalculating: true") << "calculating"
+            << "calculatingMessage" << "Finding recipe..." << true;
         QTest::newRow("no result yet") << QByteArray("targetColor: 'red'") << "waiting" << "sectionMessage"
-                                       << "Waiting for recipe...";
+                                       << "Waiting for recipe..." << false;
         QTest::newRow("a palette without mixtures")
-            << QByteArray("targetColor: 'red'; matches: []") << "empty" << "emptyPaletteState" << "";
+            << QByteArray("targetColor: 'red'") << "empty" << "emptyPaletteState" << "" << true;
     }
     void recipeSectionShowsTheFirstApplyingState() {
         QFETCH(QByteArray, inputs);
         QFETCH(QString, display);
         QFETCH(QString, shownItem);
         QFETCH(QString, message);
+        QFETCH(bool, emptyResult);
         Scene scene("RecipeSection { width: 360; " + inputs + " }");
         QVERIFY(scene.ready());
+        if (emptyResult) scene.root()->setProperty("matches", cards(0));
         QCOMPARE(scene.root()->property("display").toString(), display);
         // Exactly the one piece for this state is visible.
         for (const char* name : {"sectionMessage", "calculatingMessage", "emptyPaletteState", "recipeCard"}) {
@@ -431,13 +441,13 @@ private slots:
     void selectionCrossFadesToTheNewMatch() {
         Scene scene("MixerRecipeCard { width: 360; targetColor: 'red' }");
         QVERIFY(scene.ready());
-        const QVariantList model = cards(4);
-        scene.root()->setProperty("matches", model);
+        RecipeListModel* model = recipeList(4);
+        scene.root()->setProperty("matches", QVariant::fromValue(model));
         QQuickItem* first = scene.root()->property("currentContent").value<QQuickItem*>();
         scene.root()->setProperty("selectedIndex", 1);
         QQuickItem* second = scene.root()->property("currentContent").value<QQuickItem*>();
         QVERIFY(first != second);
-        QCOMPARE(second->property("match").toMap().value("hex"), model.at(1).toMap().value("hex"));
+        QCOMPARE(second->property("match").toMap().value("hex"), model->get(1).value("hex"));
         QPointer<QQuickItem> old(first);
         // Both are on screen while the fade runs; the old one is gone after it.
         QVERIFY(old->opacity() > 0.5 && second->opacity() < 0.5);

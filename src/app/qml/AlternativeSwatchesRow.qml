@@ -9,13 +9,12 @@ import Hueloom
 ListView {
     id: strip
 
-    // The cards' model (see recipe_presentation.h); only "color" is used.
-    property var matches: []
+    // The recipes (RecipeListModel); only the "color" role is used.
+    property RecipeListModel matches: null
     property int selectedIndex: 0
 
     signal matchIndexChanged(int index)
 
-    readonly property int count: matches ? matches.length : 0
     readonly property real largestSide: 36
     readonly property real cellMargin: 2
 
@@ -23,7 +22,7 @@ ListView {
     orientation: ListView.Horizontal
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    model: count
+    model: matches
     // Centred while the swatches fit, scrolled from their start otherwise.
     leftMargin: Math.max(0, (width - contentWidth) / 2)
     interactive: contentWidth > width
@@ -31,6 +30,7 @@ ListView {
     delegate: Item {
         id: cell
         required property int index
+        required property color color
         readonly property var look: RecipePresentation.swatchLook(index, strip.selectedIndex, strip.count) // qmllint disable unqualified
 
         objectName: "swatch" + index
@@ -43,7 +43,7 @@ ListView {
             width: cell.look.side
             height: cell.look.side
             radius: 4
-            color: strip.matches[cell.index].color // qmllint disable unqualified
+            color: cell.color
             border.width: cell.look.borderWidth
             border.color: {
                 const base = cell.look.primaryBorder ? AppTheme.primary : AppTheme.onSurface

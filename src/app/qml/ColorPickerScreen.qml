@@ -1,10 +1,14 @@
 // The main working screen: the reference picture with its gestures, the pick
 // marker and loupe, the recipes (a bottom sheet in a portrait window, a side
 // panel in a landscape one), the toolbar and the generation overlay. Every
-// value comes from ColorPickerViewModel; this file lays out and forwards input.
+// value comes from the parts of ColorPickerViewModel (viewport, recipes,
+// palette, settings, panels); this file lays out and forwards input.
+//
+// Keys: Esc closes the open side panel or collapses the recipe sheet, Ctrl+O
+// opens a photo, Ctrl+0 (or a double-click on the picture) fits it to the
+// window, + and − zoom around the view's centre.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Hueloom
 
 Item {
@@ -13,6 +17,10 @@ Item {
 
     property AppServices services
     readonly property ColorPickerViewModel viewModel: vm
+    readonly property ImageViewport viewport: vm.viewport
+    readonly property RecipeListModel recipes: vm.recipes
+    readonly property PaletteSession palette: vm.palette
+    readonly property PanelPresenter panels: vm.panels
 
     // A press that moves further than this is a pan, not a tap.
     readonly property real dragThreshold: 6
@@ -32,13 +40,40 @@ Item {
     }
 
     Component.onCompleted: {
-        vm.setLayoutSize(width, height, 0)
+        screen.panels.setLayoutSize(width, height, 0)
         if (Window.window)
-            vm.observePointerDowns(Window.window)
+            screen.panels.observePointerDowns(Window.window)
         vm.initState()
     }
-    onWidthChanged: vm.setLayoutSize(width, height, 0)
-    onHeightChanged: vm.setLayoutSize(width, height, 0)
+    onWidthChanged: screen.panels.setLayoutSize(width, height, 0)
+    onHeightChanged: screen.panels.setLayoutSize(width, height, 0)
+
+    Shortcut {
+        objectName: "closeShortcut"
+        sequence: "Esc"
+        enabled: !updateDialog.opened
+        onActivated: vm.closeTopmost()
+    }
+    Shortcut {
+        sequence: "Ctrl+O"
+        enabled: !vm.isLoadingImage
+        onActivated: vm.openImage(screen)
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        enabled: screen.viewport.hasImage
+        onActivated: vm.fitToWindow()
+    }
+    Shortcut {
+        sequences: ["+", "=", StandardKey.ZoomIn]
+        enabled: screen.viewport.hasImage
+        onActivated: vm.zoomIn()
+    }
+    Shortcut {
+        sequences: ["-", StandardKey.ZoomOut]
+        enabled: screen.viewport.hasImage
+        onActivated: vm.zoomOut()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -48,7 +83,7 @@ Item {
     ImageDropZone {
         id: dropZone
         anchors.fill: parent
-        onImageDropped: file => vm._loadDroppedImage(file)
+        onImageDropped: file => vm.loadDroppedImage(file)
 
         Item {
             id: stack
@@ -57,49 +92,49 @@ Item {
             // 1. The drafting grid behind the picture.
             DraftingGrid {
                 anchors.fill: parent
-                visible: vm.hasImage
+                visible: screen.viewport.hasImage
             }
 
             // 2. The picture, or the invitation to open one.
             EmptyState {
                 anchors.fill: parent
-                visible: !vm.hasImage
-                enabled: !vm.hasImage && !vm.isLoadingImage
-                onTapped: vm._pickAndLoadImage(screen)
+                visible: !screen.viewport.hasImage
+                enabled: !screen.viewport.hasImage && !vm.isLoadingImage
+                onTapped: vm.openImage(screen)
             }
 
             Item {
                 id: imageArea
                 objectName: "imageArea"
                 anchors.fill: parent
-                visible: vm.hasImage
+                visible: screen.viewport.hasImage
                 clip: true
-                onWidthChanged: vm.setViewerSize(width, height)
-                onHeightChanged: vm.setViewerSize(width, height)
-                Component.onCompleted: vm.setViewerSize(width, height)
+                onWidthChanged: screen.viewport.setViewerSize(width, height)
+                onHeightChanged: screen.viewport.setViewerSize(width, height)
+                Component.onCompleted: screen.viewport.setViewerSize(width, height)
 
                 Item {
                     id: scene
                     width: imageArea.width
                     height: imageArea.height
                     transform: [
-                        Scale { xScale: vm.zoom; yScale: vm.zoom },
-                        Translate { x: vm.panX; y: vm.panY }
+                        Scale { xScale: screen.viewport.zoom; yScale: screen.viewport.zoom },
+                        Translate { x: screen.viewport.panX; y: screen.viewport.panY }
                     ]
 
                     ImageView {
                         id: imageView
                         objectName: "imageView"
                         anchors.fill: parent
-                        image: vm.displayImage // qmllint disable
-                        onImageRectChanged: rect => vm.setImageRect(rect)
+                        image: screen.viewport.displayImage // qmllint disable
+                        onImageRectChanged: rect => screen.viewport.setImageRect(rect)
                     }
                 }
 
                 MouseArea {
                     id: gestures
                     anchors.fill: parent
-                    enabled: vm.hasImage
+                    enabled: screen.viewport.hasImage
                     acceptedButtons: Qt.LeftButton
                     pressAndHoldInterval: screen.longPressMs
 
@@ -107,6 +142,8 @@ Item {
                     property point lastPoint
                     property bool panning: false
                     property bool longPressing: false
+                    // The release that ends a double-click picks nothing more.
+                    property bool doubleClicking: false
 
                     onPressed: mouse => {
                         pressPoint = Qt.point(mouse.x, mouse.y)
@@ -114,48 +151,53 @@ Item {
                         panning = false
                         longPressing = false
                     }
+                    onDoubleClicked: {
+                        doubleClicking = true
+                        vm.fitToWindow()
+                    }
                     onPressAndHold: mouse => {
                         if (panning)
                             return
                         longPressing = true
-                        vm._onLongPressStart(Qt.point(mouse.x, mouse.y))
+                        vm.longPressStart(Qt.point(mouse.x, mouse.y))
                     }
                     onPositionChanged: mouse => {
                         const here = Qt.point(mouse.x, mouse.y)
                         if (longPressing) {
-                            vm._onLongPressMoveUpdate(here)
+                            vm.longPressMove(here)
                             return
                         }
                         if (!panning && Math.hypot(here.x - pressPoint.x, here.y - pressPoint.y) > screen.dragThreshold) {
                             panning = true
-                            vm._onInteractionStart()
+                            vm.interactionStart()
                         }
                         if (panning) {
-                            vm.panBy(here.x - lastPoint.x, here.y - lastPoint.y)
+                            screen.viewport.panBy(here.x - lastPoint.x, here.y - lastPoint.y)
                             lastPoint = here
                         }
                     }
                     onReleased: mouse => {
                         const here = Qt.point(mouse.x, mouse.y)
                         if (longPressing)
-                            vm._onLongPressEnd(here)
+                            vm.longPressEnd(here)
                         else if (panning)
-                            vm._onInteractionEnd()
-                        else
-                            vm._onTapUp(here)
+                            vm.interactionEnd()
+                        else if (!doubleClicking)
+                            vm.tapAt(here)
                         panning = false
                         longPressing = false
+                        doubleClicking = false
                     }
                     onCanceled: {
                         if (panning)
-                            vm._onInteractionEnd()
+                            vm.interactionEnd()
                         panning = false
                         longPressing = false
                     }
                     onWheel: wheel => {
-                        vm._onInteractionStart()
-                        vm.zoomAt(Math.pow(screen.wheelZoomStep, wheel.angleDelta.y / 120), Qt.point(wheel.x, wheel.y))
-                        vm._onInteractionEnd()
+                        vm.interactionStart()
+                        screen.viewport.zoomAt(Math.pow(screen.wheelZoomStep, wheel.angleDelta.y / 120), Qt.point(wheel.x, wheel.y))
+                        vm.interactionEnd()
                     }
                 }
 
@@ -165,29 +207,13 @@ Item {
                     onActiveChanged: {
                         lastScale = 1
                         if (active)
-                            vm._onInteractionStart()
+                            vm.interactionStart()
                         else
-                            vm._onInteractionEnd()
+                            vm.interactionEnd()
                     }
                     onActiveScaleChanged: {
-                        vm.zoomAt(activeScale / lastScale, centroid.position)
+                        screen.viewport.zoomAt(activeScale / lastScale, centroid.position)
                         lastScale = activeScale
-                    }
-                }
-
-                // While a pixel filter is computed.
-                Rectangle {
-                    anchors.centerIn: parent
-                    visible: vm.isProcessingFilter
-                    width: spinner.width + 32
-                    height: spinner.height + 32
-                    radius: 12
-                    color: Qt.rgba(0, 0, 0, 0.54)
-                    BusyIndicator {
-                        id: spinner
-                        anchors.centerIn: parent
-                        running: parent.visible
-                        Material.accent: "white"
                     }
                 }
             }
@@ -196,23 +222,24 @@ Item {
             AnalysisOverlay {
                 objectName: "analysisOverlay"
                 anchors.fill: parent
-                visible: vm.analysisOverlayShown
-                paints: vm.analysisOverlayPaints
-                targetOpacity: vm.analysisOverlayOpacity
+                visible: screen.panels.analysisOverlayShown
+                paints: screen.panels.analysisOverlayPaints
+                targetOpacity: screen.panels.analysisOverlayOpacity
             }
 
-            // 4. The pick marker, following pans and zooms.
+            // 4. The pick marker, on the picked spot through pans, zooms and re-fits.
             PickMarker {
-                position: vm.pickedLocalPosition
-                markerVisible: vm.hasPickedPosition && !vm.isLongPressing
-                markerOpacity: vm.markerOpacity
+                objectName: "pickMarker"
+                position: screen.viewport.pickedPosition
+                markerVisible: screen.viewport.hasPick && !screen.viewport.isLongPressing
+                markerOpacity: screen.viewport.markerOpacity
             }
 
             // 5. The loupe during a long press.
             MagnifierLoupe {
-                visible: vm.shouldShowMagnifier
-                position: vm.magnifierPosition
-                samplingRadius: vm.samplingRadius
+                visible: screen.viewport.shouldShowMagnifier
+                position: screen.viewport.magnifierPosition
+                samplingRadius: vm.settings.samplingRadius
                 sourceItem: imageArea
             }
 
@@ -220,20 +247,20 @@ Item {
             // themselves in their parent, so they are not put in Loaders.)
             Item {
                 anchors.fill: parent
-                visible: vm.recipeSheetShown
+                visible: screen.panels.recipeSheetShown
 
                 RecipePanel {
                     objectName: "recipeSheet"
                     sheetController: vm.sheetController
                     backdrop: imageArea
-                    paletteName: vm.paletteName
-                    targetColor: vm.hasPickedColor ? vm.pickedColor : null
-                    matches: vm.matches
-                    selectedIndex: vm.selectedMatchIndex
-                    qualityDisplayMode: vm.qualityDisplayMode
-                    isCalculating: vm.isCalculating
-                    errorMessage: vm.errorMessage
-                    onMatchIndexChanged: index => vm._onMatchIndexChanged(index)
+                    paletteName: screen.palette.paletteName
+                    targetColor: screen.recipes.hasTarget ? screen.recipes.targetColor : null
+                    matches: screen.recipes.hasResult ? screen.recipes : null
+                    selectedIndex: screen.recipes.selectedIndex
+                    qualityDisplayMode: vm.settings.qualityDisplayMode
+                    isCalculating: screen.recipes.isCalculating
+                    errorMessage: screen.recipes.errorMessage
+                    onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                 }
             }
 
@@ -242,29 +269,24 @@ Item {
             Item {
                 id: sidePanels
                 anchors.fill: parent
-                readonly property var order: {
-                    // Read so that the order follows the panels and the layout.
-                    vm.recipePanelOpen; vm.settingsPanelOpen; vm.filtersPanelOpen; vm.portrait
-                    vm.recipeSidePanelAvailable; vm.hasImage
-                    return vm._buildOrderedSidePanels()
-                }
+                readonly property var order: screen.panels.sidePanelOrder
 
                 SideRecipePanel {
                     objectName: "recipeSidePanel"
-                    visible: vm.recipeSidePanelAvailable
+                    visible: screen.panels.recipeSidePanelAvailable
                     z: sidePanels.order.indexOf("recipe")
-                    isVisible: vm.recipePanelOpen
-                    topOffset: vm.sidePanelTop
+                    isVisible: screen.panels.recipePanelOpen
+                    topOffset: screen.panels.sidePanelTop
                     backdrop: imageArea
-                    paletteName: vm.paletteName
-                    targetColor: vm.hasPickedColor ? vm.pickedColor : null
-                    matches: vm.matches
-                    selectedIndex: vm.selectedMatchIndex
-                    qualityDisplayMode: vm.qualityDisplayMode
-                    isCalculating: vm.isCalculating
-                    errorMessage: vm.errorMessage
-                    onMatchIndexChanged: index => vm._onMatchIndexChanged(index)
-                    onCloseRequested: vm.closeRecipePanel()
+                    paletteName: screen.palette.paletteName
+                    targetColor: screen.recipes.hasTarget ? screen.recipes.targetColor : null
+                    matches: screen.recipes.hasResult ? screen.recipes : null
+                    selectedIndex: screen.recipes.selectedIndex
+                    qualityDisplayMode: vm.settings.qualityDisplayMode
+                    isCalculating: screen.recipes.isCalculating
+                    errorMessage: screen.recipes.errorMessage
+                    onMatchIndexChanged: index => screen.recipes.selectMatch(index)
+                    onCloseRequested: screen.panels.closeRecipePanel()
                 }
             }
 
@@ -272,7 +294,7 @@ Item {
             Item {
                 id: toolbar
                 objectName: "toolbar"
-                visible: vm.hasImage
+                visible: screen.viewport.hasImage
                 anchors {
                     left: parent.left
                     right: parent.right
@@ -282,7 +304,7 @@ Item {
                     topMargin: 15
                 }
                 height: Math.max(leftColumn.height, rightColumn.height)
-                opacity: vm.controlsVisible ? 1 : 0
+                opacity: screen.panels.controlsVisible ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: 300 }
                 }
@@ -295,11 +317,11 @@ Item {
 
                     ToolbarButton {
                         objectName: "recipePanelButton"
-                        visible: vm.recipeSidePanelAvailable
+                        visible: screen.panels.recipeSidePanelAvailable
                         iconName: "book"
                         iconSize: 28
                         tooltip: "Recipe panel"
-                        onClicked: vm._toggleRecipePanel()
+                        onClicked: screen.panels.toggleRecipePanel()
                     }
                 }
 
@@ -315,7 +337,7 @@ Item {
                         iconSize: 35
                         tooltip: "Load new image"
                         enabled: !vm.isLoadingImage
-                        onClicked: vm._pickAndLoadImage(screen)
+                        onClicked: vm.openImage(screen)
                     }
                 }
             }
@@ -324,11 +346,11 @@ Item {
 
     GenerationOverlay {
         anchors.fill: parent
-        shown: vm.generationOverlayVisible
-        failed: vm.generationFailed
-        errorMessage: vm.generationErrorMessage
-        onCloseRequested: vm.hideGenerationOverlay()
-        onRetryRequested: vm.retryGeneration()
+        shown: screen.palette.generationOverlayVisible
+        failed: screen.palette.generationFailed
+        errorMessage: screen.palette.generationErrorMessage
+        onCloseRequested: screen.palette.hideGenerationOverlay()
+        onRetryRequested: screen.palette.retryGeneration()
     }
 
     // Short notices at the bottom of the window.

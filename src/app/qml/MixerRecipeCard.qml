@@ -8,8 +8,8 @@ import Hueloom
 Item {
     id: card
 
-    // The cards' model (see recipe_presentation.h).
-    property var matches: []
+    // The recipes (RecipeListModel); each row is one match's card.
+    property RecipeListModel matches: null
     property int selectedIndex: 0
     property color targetColor
     property string paletteName
@@ -17,7 +17,7 @@ Item {
 
     signal matchIndexChanged(int index)
 
-    readonly property int count: matches ? matches.length : 0
+    readonly property int count: matches ? matches.count : 0
     readonly property int crossFadeMs: 300
     // The content now shown (the newest one while a cross-fade runs).
     property Item currentContent: null
@@ -27,7 +27,7 @@ Item {
 
     // On the end of a horizontal drag, with its velocity in px/s.
     function handleSwipe(velocity) {
-        const next = RecipePresentation.swipeTarget(selectedIndex, matches ? matches.length : 0, velocity)
+        const next = RecipePresentation.swipeTarget(selectedIndex, count, velocity)
         if (next < 0) return
         matchIndexChanged(next)
         Haptics.selectionClick()
@@ -35,7 +35,7 @@ Item {
 
     // Reads `matches` itself: a change handler may run before bindings on it.
     function rebuild() {
-        const n = matches ? matches.length : 0
+        const n = matches ? matches.count : 0
         if (n === 0) {
             if (currentContent) currentContent.destroy()
             currentContent = null
@@ -44,12 +44,12 @@ Item {
         }
         const index = Math.max(0, Math.min(selectedIndex, n - 1))
         if (currentContent && index === shownIndex) {
-            currentContent.match = matches[index]
+            currentContent.match = matches.get(index)
             currentContent.matches = matches
             return
         }
         const old = currentContent
-        const fresh = contentComponent.createObject(card, {match: matches[index], opacity: old ? 0 : 1})
+        const fresh = contentComponent.createObject(card, {match: matches.get(index), opacity: old ? 0 : 1})
         currentContent = fresh
         shownIndex = index
         if (old) {
@@ -59,6 +59,11 @@ Item {
     }
 
     onMatchesChanged: rebuild()
+    // The same model holds the next pick's recipes.
+    Connections {
+        target: card.matches
+        function onModelReset() { card.rebuild() }
+    }
     onSelectedIndexChanged: rebuild()
     Component.onCompleted: rebuild()
 

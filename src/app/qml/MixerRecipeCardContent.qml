@@ -8,9 +8,9 @@ import Hueloom
 Column {
     id: content
 
-    // One entry of the cards' model (see recipe_presentation.h).
+    // One row of the recipes, as a map of its roles (RecipeListModel.get).
     property var match
-    property var matches: []
+    property RecipeListModel matches: null
     property int selectedIndex: 0
     property color targetColor
     property string paletteName
@@ -130,7 +130,7 @@ Column {
     }
 
     Column {
-        visible: content.matches.length > 1
+        visible: content.matches !== null && content.matches.count > 1
         width: content.width
         spacing: 8
         Rectangle {

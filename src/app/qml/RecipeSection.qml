@@ -11,8 +11,8 @@ Item {
     property string paletteName
     // The picked colour; null before the first pick.
     property var targetColor: null
-    // The cards' model (see recipe_presentation.h); null while none was computed.
-    property var matches: null
+    // The recipes (RecipeListModel); null while none was computed for the pick.
+    property RecipeListModel matches: null
     property int selectedIndex: 0
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
@@ -28,7 +28,7 @@ Item {
         if (errorMessage.length > 0) return "error"
         if (isCalculating) return "calculating"
         if (matches === null || matches === undefined) return "waiting"
-        if (matches.length === 0) return "empty"
+        if (matches.count === 0) return "empty"
         return "card"
     }
 
@@ -92,7 +92,7 @@ Item {
         objectName: "recipeCard"
         visible: section.display === "card"
         width: section.width
-        matches: section.display === "card" ? section.matches : []
+        matches: section.display === "card" ? section.matches : null
         selectedIndex: section.selectedIndex
         targetColor: section.hasTarget ? section.targetColor : "transparent"
         paletteName: section.paletteName

@@ -15,7 +15,7 @@ Item {
     // The recipe section's inputs, passed through.
     property string paletteName
     property var targetColor: null
-    property var matches: null
+    property RecipeListModel matches: null
     property int selectedIndex: 0
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false

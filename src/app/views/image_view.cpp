@@ -1,14 +1,14 @@
 #include "views/image_view.h"
 
-#include <QFutureWatcher>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
 #include "imaging/drawn_effects.h"
+#include "services/app_log.h"
+#include "services/background_task.h"
 #include "views/overlay_geometry.h"
 
 namespace hueloom::app {
@@ -142,17 +142,17 @@ void ImageView::restartEffects() {
     }
     setProcessing(true);
     // A running job is not interrupted; its result is dropped as stale.
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    watcher->setProperty("request", QVariant::fromValue(effectsRequest_));
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        if (watcher->property("request").toULongLong() != effectsRequest_) return;
-        rendered_ = watcher->result();
-        textureDirty_ = true;
-        setProcessing(false);
-        update();
-    });
-    watcher->setFuture(QtConcurrent::run(applyEffects, job));
+    runInBackground(
+        this, [job] { return applyEffects(job); },
+        [this, request = effectsRequest_](std::optional<QImage> image, std::exception_ptr error) {
+            if (request != effectsRequest_) return;
+            if (!image) appLog(QStringLiteral("ImageView: drawn effects failed: ") + backgroundErrorText(error));
+            // Without the effect the plain picture stays on show.
+            if (image) rendered_ = std::move(*image);
+            textureDirty_ = true;
+            setProcessing(false);
+            update();
+        });
 }
 
 void ImageView::setProcessing(bool on) {

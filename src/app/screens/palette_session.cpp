@@ -1,0 +1,306 @@
+#include "screens/palette_session.h"
+
+#include <QDir>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+
+#include "color_science/pigment_loader.h"
+#include "palette_mixer/generated_palette_data.h"
+#include "palette_mixer/paint_catalog.h"
+#include "services/app_log.h"
+#include "services/palette_storage.h"
+#include "services/preference_keys.h"
+
+namespace hueloom::app {
+
+namespace pm = palette_mixer;
+
+namespace {
+
+// The preset selected when nothing (or nothing that still exists) was stored.
+const std::string kFallbackPresetId = "zorn";
+const std::string kCustomPaletteIdPrefix = "custom_";
+
+void logFailure(const QString& what, const std::exception& error) {
+    appLog(QStringLiteral("ColorPickerScreen: cannot ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+}
+
+}  // namespace
+
+struct PaletteSession::GenerationAnswer {
+    std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: superseded, or not in the cache
+    std::shared_ptr<const pm::PreparedMixes> prepared;
+
+    static GenerationAnswer of(std::vector<pm::MixedColor> mixes, std::vector<pm::PaintColor> paints) {
+        pm::precomputeOkLab(mixes);
+        GenerationAnswer answer;
+        answer.mixes = std::make_shared<const std::vector<pm::MixedColor>>(std::move(mixes));
+        answer.prepared = std::make_shared<const pm::PreparedMixes>(answer.mixes, std::move(paints));
+        return answer;
+    }
+};
+
+PaletteSession::PaletteSession(QObject* parent) : QObject(parent) {}
+
+// Pending answers are dropped with their watchers; the generation service is
+// shared with any worker still running it.
+PaletteSession::~PaletteSession() = default;
+
+void PaletteSession::setDependencies(PaletteSessionDependencies dependencies) {
+    _deps = std::move(dependencies);
+    if (!QDir().mkpath(_deps.cacheDirectory)) {
+        appLog(QStringLiteral("GenerationCache: cannot create ") + _deps.cacheDirectory);
+    }
+    _generationCache.emplace(_deps.cacheDirectory.toStdString(), pm::shippedEngineFingerprint());
+    _generationService = _deps.weightsLoader ? std::make_shared<pm::GenerationService>(_deps.weightsLoader)
+                                             : std::make_shared<pm::GenerationService>();
+}
+
+// ---------------------------------------------------------------- loading
+
+void PaletteSession::load() {
+    _loadBrand();
+    if (!_brand) return;
+    _loadPalettes();
+    if (_selectedPalette) triggerGeneration(QString::fromStdString(_selectedPalette->id));
+}
+
+void PaletteSession::_loadBrand() {
+    if (!_deps.storage) return;
+    try {
+        const QString id = _deps.storage->loadBrandId();
+        _brand = color_science::BrandRegistry::instance().brand(id.toStdString());
+        emit paletteChanged();
+    } catch (const std::exception& error) {
+        logFailure(QStringLiteral("load the brand"), error);
+    }
+}
+
+void PaletteSession::_loadPalettes() {
+    try {
+        const auto pigments = color_science::loadPigments(_brand->pigmentDataPath);
+        std::vector<pm::Palette> all = pm::createPalettePresets(*pigments);
+        const std::size_t presetCount = all.size();
+
+        std::vector<pm::CustomPaletteData> keptData;
+        for (pm::CustomPaletteData& data : _deps.storage->loadCustomPalettes()) {
+            pm::Palette palette = data.toPalette(*pigments);
+            // A palette none of whose paints resolve stays stored but is not offered.
+            if (palette.pigments.empty()) continue;
+            keptData.push_back(std::move(data));
+            all.push_back(std::move(palette));
+        }
+
+        const std::optional<QString> storedId = _deps.storage->loadSelectedPaletteId();
+        const pm::Palette* selected = nullptr;
+        for (const auto& palette : all) {
+            if (storedId && palette.id == storedId->toStdString()) {
+                selected = &palette;
+                break;
+            }
+        }
+        for (std::size_t i = 0; !selected && i < presetCount; ++i) {
+            if (all[i].id == kFallbackPresetId) selected = &all[i];
+        }
+        _selectedPalette = selected ? std::optional<pm::Palette>(*selected) : std::nullopt;
+        _customPaletteData = std::move(keptData);
+        _allPalettes = std::move(all);
+        emit paletteChanged();
+    } catch (const std::exception& error) {
+        logFailure(QStringLiteral("load the palettes"), error);
+    }
+}
+
+// ---------------------------------------------------------------- paints
+
+std::vector<std::string> PaletteSession::presetPaintCodes(const std::string& presetId) {
+    for (const auto& preset : pm::palettePresets()) {
+        if (preset.id == presetId) return preset.codes;
+    }
+    return {};
+}
+
+std::vector<std::string> PaletteSession::paintCodesOf(const std::string& paletteId) const {
+    if (paletteId.starts_with(kCustomPaletteIdPrefix)) {
+        for (const auto& data : _customPaletteData) {
+            if (data.id == paletteId) return data.paintCodes;
+        }
+        return {};
+    }
+    return presetPaintCodes(paletteId);
+}
+
+std::vector<pm::PaintColor> PaletteSession::resolvePaints(const std::vector<std::string>& codes) {
+    std::vector<pm::PaintColor> paints;
+    const pm::PaintList& catalogue = pm::PaintCatalog::loadEmbedded();
+    for (const std::string& code : codes) {
+        if (const pm::PaintColor* paint = pm::PaintCatalog::findByCode(catalogue, code)) paints.push_back(*paint);
+    }
+    return paints;
+}
+
+std::vector<pm::PaintColor> PaletteSession::selectedPaints() const {
+    if (!_selectedPalette) return {};
+    return resolvePaints(paintCodesOf(_selectedPalette->id));
+}
+
+std::shared_ptr<const pm::PreparedMixes> PaletteSession::preparedMixes() {
+    if (!_mixes) return nullptr;
+    const std::vector<pm::PaintColor> paints = selectedPaints();
+    if (!_prepared || _prepared->paints() != paints || &_prepared->mixes() != _mixes.get()) {
+        _prepared = std::make_shared<const pm::PreparedMixes>(_mixes, paints);
+    }
+    return _prepared;
+}
+
+QString PaletteSession::paletteName() const {
+    return _selectedPalette ? QString::fromStdString(_selectedPalette->name) : QString();
+}
+
+QString PaletteSession::selectedPaletteId() const {
+    return _selectedPalette ? QString::fromStdString(_selectedPalette->id) : QString();
+}
+
+// ---------------------------------------------------------------- generation
+
+void PaletteSession::setAppPaused(bool paused) {
+    _appPaused = paused;
+    if (paused || !_pendingGenerationPaletteId) return;
+    const QString id = *_pendingGenerationPaletteId;
+    _pendingGenerationPaletteId.reset();
+    triggerGeneration(id);
+}
+
+void PaletteSession::setIncludeTertiary(bool on) {
+    _includeTertiary = on;
+    if (_selectedPalette) triggerGeneration(QString::fromStdString(_selectedPalette->id));
+}
+
+void PaletteSession::setIncludeQuaternary(bool on) {
+    _includeQuaternary = on;
+    if (_selectedPalette) triggerGeneration(QString::fromStdString(_selectedPalette->id));
+}
+
+void PaletteSession::triggerGeneration(const QString& paletteId) {
+    if (_appPaused) {
+        _pendingGenerationPaletteId = paletteId;
+        return;
+    }
+    if (!_generationCache || !_generationService) return;
+    const std::vector<std::string> codes = paintCodesOf(paletteId.toStdString());
+    if (codes.empty()) return;
+    int steps = prefs::kGenerationStepsDefault;
+    try {
+        if (_deps.storage) steps = _deps.storage->loadGenerationSteps();
+    } catch (const std::exception& error) {
+        logFailure(QStringLiteral("read the generation steps"), error);
+    }
+    GenerationRun run{++_generationRequestId, paletteId,
+                      pm::GeneratedPaletteData::createSignature(codes, steps, _includeQuaternary, _includeTertiary),
+                      resolvePaints(codes), steps};
+    _lastGenerationPaletteId = paletteId;
+
+    // The cache file is read off the interface thread; it may be megabytes.
+    runInBackground(
+        this,
+        [observer = _deps.backgroundWorkObserver, cache = *_generationCache, id = paletteId.toStdString(),
+         signature = run.signature, paints = run.paints] {
+            if (observer) observer("cache");
+            auto cached = cache.load(id);
+            if (!cached || cached->signature != signature) return GenerationAnswer{};
+            return GenerationAnswer::of(std::move(cached->mixes), paints);
+        },
+        [this, run](std::optional<GenerationAnswer> hit, std::exception_ptr) mutable {
+            if (run.id != _generationRequestId) return;
+            if (hit && hit->mixes) {
+                _setMixes(std::move(hit->mixes), std::move(hit->prepared));
+                _markInitialGenerationDone();
+                return;
+            }
+            _setGenerationOverlay(true, false, QString());
+            if (_initialGenerationDone) {
+                _continueGeneration(std::move(run));
+                return;
+            }
+            QTimer::singleShot(_deps.firstGenerationWaitMs, this,
+                               [this, run]() mutable { _continueGeneration(std::move(run)); });
+        });
+}
+
+void PaletteSession::_continueGeneration(GenerationRun run) {
+    if (run.id != _generationRequestId) return;
+    if (run.paints.empty()) {
+        _setGenerationOverlay(false, false, QString());
+        _markInitialGenerationDone();
+        return;
+    }
+    _runGeneration(std::move(run));
+}
+
+void PaletteSession::_runGeneration(GenerationRun run) {
+    const quint64 runId = run.id;
+    runInBackground(
+        this,
+        [observer = _deps.backgroundWorkObserver, service = _generationService, cache = *_generationCache,
+         id = run.paletteId.toStdString(), signature = std::move(run.signature), paints = std::move(run.paints),
+         steps = run.steps, quaternary = _includeQuaternary, tertiary = _includeTertiary] {
+            if (observer) observer("generate");
+            auto result = service->generate(quaternary, tertiary, paints, steps);
+            if (!result) return GenerationAnswer{};
+            try {
+                cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), result->mixes});
+            } catch (const std::exception& error) {
+                // The mixes are good; only the next start will have to generate them again.
+                appLog(QStringLiteral("GenerationCache: cannot save the palette: ") + QString::fromUtf8(error.what()));
+            }
+            return GenerationAnswer::of(std::move(result->mixes), paints);
+        },
+        [this, runId](std::optional<GenerationAnswer> answer, std::exception_ptr error) {
+            if (runId != _generationRequestId) {
+                _markInitialGenerationDone();
+                return;
+            }
+            if (!answer) {
+                const QString text = backgroundErrorText(error);
+                appLog(QStringLiteral("Failed to generate palette: ") + text);
+                _setGenerationOverlay(true, true, QStringLiteral("Failed to generate palette: ") + text);
+                _markInitialGenerationDone();
+                return;
+            }
+            if (answer->mixes) _setMixes(std::move(answer->mixes), std::move(answer->prepared));
+            _setGenerationOverlay(false, false, QString());
+            _markInitialGenerationDone();
+        });
+}
+
+void PaletteSession::retryGeneration() {
+    if (_lastGenerationPaletteId.isEmpty()) return;
+    _setGenerationOverlay(false, false, QString());
+    triggerGeneration(_lastGenerationPaletteId);
+}
+
+void PaletteSession::hideGenerationOverlay() { _setGenerationOverlay(false, false, QString()); }
+
+void PaletteSession::_setMixes(std::shared_ptr<const std::vector<pm::MixedColor>> mixes,
+                               std::shared_ptr<const pm::PreparedMixes> prepared) {
+    _mixes = std::move(mixes);
+    _prepared = std::move(prepared);
+    appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes ? _mixes->size() : 0));
+    emit mixesChanged();
+}
+
+void PaletteSession::_setGenerationOverlay(bool visible, bool failed, const QString& message) {
+    _generationOverlayVisible = visible;
+    _generationFailed = failed;
+    _generationErrorMessage = message;
+    emit generationChanged();
+}
+
+void PaletteSession::_markInitialGenerationDone() {
+    if (_initialGenerationDone) return;
+    _initialGenerationDone = true;
+    emit generationChanged();
+}
+
+}  // namespace hueloom::app

@@ -1,0 +1,152 @@
+#pragma once
+// The paints the main screen mixes from: the brand, the preset and user
+// palettes, the selected one, and its generated candidate mixes (from the
+// per-palette cache on disk, or generated in the background while the
+// generation overlay shows), with the matcher's facts prepared for them.
+//
+// A cache read or a generation answers on the interface thread; a newer
+// request makes older answers count for nothing. While the application is in
+// the background a request is only remembered, and the last one runs when it
+// comes back.
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "color_science/brand.h"
+#include "palette_mixer/generation_cache.h"
+#include "palette_mixer/generation_service.h"
+#include "palette_mixer/mixed_color.h"
+#include "palette_mixer/paint_color.h"
+#include "palette_mixer/palette.h"
+#include "palette_mixer/prepared_mixes.h"
+#include "services/background_task.h"
+
+namespace hueloom::app {
+
+class PaletteStorage;
+
+struct PaletteSessionDependencies {
+    PaletteStorage* storage = nullptr;  // null: nothing is loaded
+    // Where generated palettes are cached (created when missing).
+    QString cacheDirectory;
+    // Empty: the shipped network weights.
+    palette_mixer::GenerationService::WeightsLoader weightsLoader;
+    BackgroundWorkObserver backgroundWorkObserver;
+    // Lets the generation overlay appear before the first heavy run starts.
+    int firstGenerationWaitMs = 500;
+};
+
+class PaletteSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The palette session is made by the main screen")
+
+    Q_PROPERTY(bool hasBrand READ hasBrand NOTIFY paletteChanged)
+    Q_PROPERTY(bool hasPalettes READ hasPalettes NOTIFY paletteChanged)
+    Q_PROPERTY(QString paletteName READ paletteName NOTIFY paletteChanged)
+    Q_PROPERTY(QString selectedPaletteId READ selectedPaletteId NOTIFY paletteChanged)
+    Q_PROPERTY(int mixCount READ mixCount NOTIFY mixesChanged)
+    Q_PROPERTY(bool initialGenerationDone READ initialGenerationDone NOTIFY generationChanged)
+    Q_PROPERTY(bool generationOverlayVisible READ generationOverlayVisible NOTIFY generationChanged)
+    Q_PROPERTY(bool generationFailed READ generationFailed NOTIFY generationChanged)
+    Q_PROPERTY(QString generationErrorMessage READ generationErrorMessage NOTIFY generationChanged)
+
+public:
+    explicit PaletteSession(QObject* parent = nullptr);
+    ~PaletteSession() override;
+
+    // Creates the cache and the generation service; call once, before load().
+    void setDependencies(PaletteSessionDependencies dependencies);
+    // Brand, pigments, presets and user palettes, the stored selection (else
+    // the Zorn preset); then the selected palette's mixes are generated.
+    void load();
+
+    // Generation of a palette's mixes (cache hit, or generated and cached).
+    void triggerGeneration(const QString& paletteId);
+    Q_INVOKABLE void retryGeneration();
+    // The overlay's failure form was closed without a retry.
+    Q_INVOKABLE void hideGenerationOverlay();
+    // 3- and 4-paint mixes: another signature, so the mixes are made again.
+    void setIncludeTertiary(bool on);
+    void setIncludeQuaternary(bool on);
+    bool includeTertiary() const { return _includeTertiary; }
+    bool includeQuaternary() const { return _includeQuaternary; }
+    // In the background a request is only remembered; back in front the last one runs.
+    void setAppPaused(bool paused);
+    bool appPaused() const { return _appPaused; }
+
+    // The paints of a palette id (user palette or preset), and of the selected palette.
+    std::vector<std::string> paintCodesOf(const std::string& paletteId) const;
+    static std::vector<std::string> presetPaintCodes(const std::string& presetId);
+    // Codes resolved in the paint catalogue, in their order; unknown codes are dropped.
+    static std::vector<palette_mixer::PaintColor> resolvePaints(const std::vector<std::string>& codes);
+    std::vector<palette_mixer::PaintColor> selectedPaints() const;
+
+    // The mixes and the matcher's facts for the selected palette's paints, or
+    // nothing while there are no mixes. Prepared in the generation's worker;
+    // worked out again only when the palette changed while its mixes are made.
+    std::shared_ptr<const palette_mixer::PreparedMixes> preparedMixes();
+
+    bool hasBrand() const { return _brand.has_value(); }
+    bool hasPalettes() const { return !_allPalettes.empty(); }
+    bool hasSelectedPalette() const { return _selectedPalette.has_value(); }
+    QString paletteName() const;
+    QString selectedPaletteId() const;
+    int mixCount() const { return _mixes ? static_cast<int>(_mixes->size()) : 0; }
+    bool initialGenerationDone() const { return _initialGenerationDone; }
+    bool generationOverlayVisible() const { return _generationOverlayVisible; }
+    bool generationFailed() const { return _generationFailed; }
+    QString generationErrorMessage() const { return _generationErrorMessage; }
+
+signals:
+    void paletteChanged();
+    void mixesChanged();
+    void generationChanged();
+
+private:
+    struct GenerationAnswer;
+    struct GenerationRun {
+        quint64 id = 0;
+        QString paletteId;
+        std::string signature;
+        std::vector<palette_mixer::PaintColor> paints;
+        int steps = 0;
+    };
+
+    void _loadBrand();
+    void _loadPalettes();
+    void _continueGeneration(GenerationRun run);
+    void _runGeneration(GenerationRun run);
+    void _setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes,
+                   std::shared_ptr<const palette_mixer::PreparedMixes> prepared);
+    void _setGenerationOverlay(bool visible, bool failed, const QString& message);
+    void _markInitialGenerationDone();
+
+    PaletteSessionDependencies _deps;
+    std::shared_ptr<palette_mixer::GenerationService> _generationService;
+    std::optional<palette_mixer::GenerationCache> _generationCache;
+
+    std::optional<color_science::Brand> _brand;
+    std::vector<palette_mixer::Palette> _allPalettes;
+    std::vector<palette_mixer::CustomPaletteData> _customPaletteData;
+    std::optional<palette_mixer::Palette> _selectedPalette;
+    std::shared_ptr<const std::vector<palette_mixer::MixedColor>> _mixes;
+    std::shared_ptr<const palette_mixer::PreparedMixes> _prepared;
+    bool _includeTertiary = true;
+    bool _includeQuaternary = true;
+
+    bool _appPaused = false;
+    std::optional<QString> _pendingGenerationPaletteId;
+    bool _initialGenerationDone = false;
+    quint64 _generationRequestId = 0;
+    QString _lastGenerationPaletteId;
+    bool _generationOverlayVisible = false;
+    bool _generationFailed = false;
+    QString _generationErrorMessage;
+};
+
+}  // namespace hueloom::app
