@@ -24,11 +24,11 @@ const QStringList FileDialogService::kImageNameFilters = {
     QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff *.JPG *.JPEG *.PNG)"),
     QStringLiteral("All files (*)")};
 
-FileDialogService::FileDialogService(QQmlEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
+FileDialogService::FileDialogService(QQmlEngine& engine, QObject* parent) : QObject(parent), _engine(engine) {}
 
 bool FileDialogService::pickImage(QQuickItem* parentItem) {
-    if (openDialog_) return false;
-    QQmlComponent component(&engine_);
+    if (_openDialog) return false;
+    QQmlComponent component(&_engine);
     component.setData(kDialogSource, QUrl(QStringLiteral("hueloom:file_dialog.qml")));
     QObject* dialog = component.createWithInitialProperties(
         {{QStringLiteral("nameFilters"), kImageNameFilters},
@@ -38,7 +38,7 @@ bool FileDialogService::pickImage(QQuickItem* parentItem) {
         return false;
     }
     dialog->setParent(this);
-    openDialog_ = dialog;
+    _openDialog = dialog;
     connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog, "open");
@@ -46,10 +46,10 @@ bool FileDialogService::pickImage(QQuickItem* parentItem) {
 }
 
 void FileDialogService::onAccepted() {
-    if (!openDialog_) return;
-    const QUrl chosen = openDialog_->property("selectedFile").toUrl();
-    openDialog_->deleteLater();
-    openDialog_.clear();
+    if (!_openDialog) return;
+    const QUrl chosen = _openDialog->property("selectedFile").toUrl();
+    _openDialog->deleteLater();
+    _openDialog.clear();
     if (chosen.isLocalFile()) {
         emit imageChosen(chosen.toLocalFile());
     } else {
@@ -58,9 +58,9 @@ void FileDialogService::onAccepted() {
 }
 
 void FileDialogService::onRejected() {
-    if (!openDialog_) return;
-    openDialog_->deleteLater();
-    openDialog_.clear();
+    if (!_openDialog) return;
+    _openDialog->deleteLater();
+    _openDialog.clear();
     emit cancelled();
 }
 

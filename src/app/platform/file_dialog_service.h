@@ -34,8 +34,8 @@ private slots:
     void onRejected();
 
 private:
-    QQmlEngine& engine_;
-    QPointer<QObject> openDialog_;
+    QQmlEngine& _engine;
+    QPointer<QObject> _openDialog;
 };
 
 }  // namespace hueloom::app

@@ -19,7 +19,7 @@ bool PlatformServices::registerService(const QString& name, const Factory& facto
         return false;
     }
     service->setParent(this);
-    services_.insert(name, service);
+    _services.insert(name, service);
     return true;
 }
 

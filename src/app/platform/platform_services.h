@@ -29,14 +29,14 @@ public:
     // A factory that throws or returns nothing is logged; false then.
     bool registerService(const QString& name, const Factory& factory);
 
-    QObject* find(const QString& name) const { return services_.value(name); }
+    QObject* find(const QString& name) const { return _services.value(name); }
     template <typename T>
     T* get(const QString& name) const {
         return qobject_cast<T*>(find(name));
     }
 
 private:
-    QHash<QString, QPointer<QObject>> services_;
+    QHash<QString, QPointer<QObject>> _services;
 };
 
 }  // namespace hueloom::app

@@ -5,8 +5,8 @@
 namespace hueloom::app {
 
 QString VersionInfo::version() const {
-    if (version_.isEmpty()) throw std::runtime_error("the application has no version information");
-    return version_;
+    if (_version.isEmpty()) throw std::runtime_error("the application has no version information");
+    return _version;
 }
 
 }  // namespace hueloom::app

@@ -8,12 +8,12 @@ namespace hueloom::app {
 class VersionInfo : public QObject {
     Q_OBJECT
 public:
-    explicit VersionInfo(QString version, QObject* parent = nullptr) : QObject(parent), version_(std::move(version)) {}
+    explicit VersionInfo(QString version, QObject* parent = nullptr) : QObject(parent), _version(std::move(version)) {}
     // Throws std::runtime_error when the platform gave no version.
     QString version() const;
 
 private:
-    QString version_;
+    QString _version;
 };
 
 }  // namespace hueloom::app

@@ -48,6 +48,12 @@ Item {
     onWidthChanged: screen.panels.setLayoutSize(width, height, 0)
     onHeightChanged: screen.panels.setLayoutSize(width, height, 0)
 
+    // One light tick as a gesture reaches a zoom limit.
+    Connections {
+        target: screen.viewport
+        function onLightHapticRequested() { Haptics.lightImpact() }
+    }
+
     Shortcut {
         objectName: "closeShortcut"
         sequence: "Esc"
@@ -65,12 +71,12 @@ Item {
         onActivated: vm.fitToWindow()
     }
     Shortcut {
-        sequences: ["+", "=", StandardKey.ZoomIn]
+        sequences: ["+", "=", "Ctrl++", "Ctrl+="]
         enabled: screen.viewport.hasImage
         onActivated: vm.zoomIn()
     }
     Shortcut {
-        sequences: ["-", StandardKey.ZoomOut]
+        sequences: ["-", "Ctrl+-"]
         enabled: screen.viewport.hasImage
         onActivated: vm.zoomOut()
     }

@@ -5,8 +5,8 @@
 
 namespace hueloom::app {
 
-Navigator::Navigator(QObject* parent) : QObject(parent), currentScreen_(screens::kSplash) {
-    appLog(QStringLiteral("Navigator: showing %1").arg(currentScreen_));
+Navigator::Navigator(QObject* parent) : QObject(parent), _currentScreen(screens::kSplash) {
+    appLog(QStringLiteral("Navigator: showing %1").arg(_currentScreen));
 }
 
 void Navigator::replaceWith(const QString& screen) {
@@ -14,9 +14,9 @@ void Navigator::replaceWith(const QString& screen) {
         appLog(QStringLiteral("Navigator: no screen named \"%1\"").arg(screen));
         return;
     }
-    if (screen == currentScreen_) return;
-    currentScreen_ = screen;
-    appLog(QStringLiteral("Navigator: showing %1").arg(currentScreen_));
+    if (screen == _currentScreen) return;
+    _currentScreen = screen;
+    appLog(QStringLiteral("Navigator: showing %1").arg(_currentScreen));
     emit currentScreenChanged();
 }
 

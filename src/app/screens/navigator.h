@@ -13,7 +13,7 @@ class Navigator : public QObject {
 public:
     explicit Navigator(QObject* parent = nullptr);
 
-    QString currentScreen() const { return currentScreen_; }
+    QString currentScreen() const { return _currentScreen; }
     // Shows the named screen instead of the current one; unknown names are logged and ignored.
     Q_INVOKABLE void replaceWith(const QString& screen);
 
@@ -21,7 +21,7 @@ signals:
     void currentScreenChanged();
 
 private:
-    QString currentScreen_;
+    QString _currentScreen;
 };
 
 }  // namespace hueloom::app

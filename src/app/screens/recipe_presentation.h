@@ -3,9 +3,10 @@
 // only lays it out: per match its colours, the quality rating and the paint
 // rows; plus the small rules the card's gestures and swatches follow.
 //
-// The view model turns its matches into the cards' model once per result:
-//   QVariantList cards = presentMatches(matches, palettePaints);
-// Each entry is a map:
+// The recipe list (RecipeListModel) turns each match into its card's values
+// once per result:
+//   QVariantMap card = presentMatch(match, palettePaints);
+// Each card is a map (the list's roles have these names):
 //   "hex"        mix colour as "#RRGGBB"
 //   "color"      the same as an opaque QColor
 //   "labelColor" colour of the "Mix" label on it (see bannerLabelColor)

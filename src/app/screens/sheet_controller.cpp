@@ -13,18 +13,18 @@ double clampSize(double size) { return std::clamp(size, SheetController::kMinSiz
 
 }  // namespace
 
-SheetController::SheetController(QObject* parent) : QObject(parent), animation_(new QVariantAnimation(this)) {
+SheetController::SheetController(QObject* parent) : QObject(parent), _animation(new QVariantAnimation(this)) {
     // Setting the key values of a stopped animation recomputes its value at
     // its old end time and announces it; only a running animation moves the sheet.
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (animation_->state() == QAbstractAnimation::Running) applySize(value.toDouble());
+    connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (_animation->state() == QAbstractAnimation::Running) applySize(value.toDouble());
     });
-    connect(animation_, &QAbstractAnimation::stateChanged, this, [this] { emit animatingChanged(); });
+    connect(_animation, &QAbstractAnimation::stateChanged, this, [this] { emit animatingChanged(); });
 }
 
 SheetController::~SheetController() = default;
 
-bool SheetController::isAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
+bool SheetController::isAnimating() const { return _animation->state() == QAbstractAnimation::Running; }
 
 void SheetController::setSize(double size) {
     if (std::isnan(size)) return;
@@ -34,9 +34,9 @@ void SheetController::setSize(double size) {
 
 void SheetController::applySize(double size) {
     const double clamped = clampSize(size);
-    if (clamped == size_) return;
-    size_ = clamped;
-    emit sizeChanged(size_);
+    if (clamped == _size) return;
+    _size = clamped;
+    emit sizeChanged(_size);
 }
 
 void SheetController::animateTo(double target, int durationMs, Curve curve) {
@@ -47,15 +47,15 @@ void SheetController::animateTo(double target, int durationMs, Curve curve) {
         applySize(end);
         return;
     }
-    animation_->setStartValue(size_);
-    animation_->setEndValue(end);
-    animation_->setDuration(durationMs);
-    animation_->setEasingCurve(easingFor(curve));
-    animation_->start();
+    _animation->setStartValue(_size);
+    _animation->setEndValue(end);
+    _animation->setDuration(durationMs);
+    _animation->setEasingCurve(easingFor(curve));
+    _animation->start();
 }
 
 void SheetController::stopAnimation() {
-    if (animation_->state() != QAbstractAnimation::Stopped) animation_->stop();
+    if (_animation->state() != QAbstractAnimation::Stopped) _animation->stop();
 }
 
 QEasingCurve SheetController::easingFor(Curve curve) {

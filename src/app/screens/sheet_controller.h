@@ -39,7 +39,7 @@ public:
     explicit SheetController(QObject* parent = nullptr);
     ~SheetController() override;
 
-    double size() const { return size_; }
+    double size() const { return _size; }
     // Clamped to minSize..maxSize; a size that is not a number is ignored.
     // Stops a running animation: the user's drag takes over.
     void setSize(double size);
@@ -67,8 +67,8 @@ signals:
 private:
     void applySize(double size);
 
-    double size_ = kInitialSize;
-    QVariantAnimation* animation_ = nullptr;
+    double _size = kInitialSize;
+    QVariantAnimation* _animation = nullptr;
 };
 
 }  // namespace hueloom::app

@@ -55,14 +55,14 @@ class SheetSnapTicker : public QObject {
 public:
     explicit SheetSnapTicker(QObject* parent = nullptr) : QObject(parent) {}
     Q_INVOKABLE void sizeChanged(double size) {
-        if (rule_.onSizeChanged(size)) emit tick();
+        if (_rule.onSizeChanged(size)) emit tick();
     }
 
 signals:
     void tick();
 
 private:
-    SnapTickRule rule_;
+    SnapTickRule _rule;
 };
 
 }  // namespace hueloom::app

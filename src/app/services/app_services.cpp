@@ -38,22 +38,22 @@ PreferencesStore& storeOrScratch(PreferencesStore* store, QObject* owner) {
 }  // namespace
 
 AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService, QObject* parent)
-    : QObject(parent), platform_(platform) {
-    auth_ = new AuthService(storeOrScratch(preferences(), this), webService, network_, this);
-    updates_ = new UpdateService(webService, network_, this);
+    : QObject(parent), _platform(platform) {
+    _auth = new AuthService(storeOrScratch(preferences(), this), webService, _network, this);
+    _updates = new UpdateService(webService, _network, this);
 }
 
 AppServices::~AppServices() = default;
 
 PreferencesStore* AppServices::preferences() const {
-    return platform_.get<PreferencesStore>(service_names::kPreferences);
+    return _platform.get<PreferencesStore>(service_names::kPreferences);
 }
-VersionInfo* AppServices::versionInfo() const { return platform_.get<VersionInfo>(service_names::kVersionInfo); }
-UrlLauncher* AppServices::urlLauncher() const { return platform_.get<UrlLauncher>(service_names::kUrlLauncher); }
+VersionInfo* AppServices::versionInfo() const { return _platform.get<VersionInfo>(service_names::kVersionInfo); }
+UrlLauncher* AppServices::urlLauncher() const { return _platform.get<UrlLauncher>(service_names::kUrlLauncher); }
 FileDialogService* AppServices::fileDialog() const {
-    return platform_.get<FileDialogService>(service_names::kFileDialog);
+    return _platform.get<FileDialogService>(service_names::kFileDialog);
 }
-FileDropService* AppServices::fileDrop() const { return platform_.get<FileDropService>(service_names::kFileDrop); }
+FileDropService* AppServices::fileDrop() const { return _platform.get<FileDropService>(service_names::kFileDrop); }
 
 SplashTasks AppServices::splashTasks() {
     SplashTasks tasks;
@@ -62,7 +62,7 @@ SplashTasks AppServices::splashTasks() {
         done(QString());
     };
     tasks.restoreAccount = [this](TaskDone done) {
-        auth_->init();
+        _auth->init();
         done(QString());
     };
     tasks.preloadPigments = [this](TaskDone done) {
@@ -84,7 +84,7 @@ SplashTasks AppServices::splashTasks() {
         return info->version();
     };
     tasks.checkForUpdate = [this](const QString& version, std::function<void()> done) {
-        updates_->check(version, std::move(done));
+        _updates->check(version, std::move(done));
     };
     tasks.hasSeenOnboarding = [this] { return requireStore(preferences()).getBool(prefs::kHasSeenOnboarding); };
     return tasks;

@@ -38,17 +38,17 @@ public:
     FileDialogService* fileDialog() const;
     FileDropService* fileDrop() const;
 
-    AuthService* auth() const { return auth_; }
-    UpdateService* updates() const { return updates_; }
+    AuthService* auth() const { return _auth; }
+    UpdateService* updates() const { return _updates; }
 
     // The splash screen's start-up tasks on these services.
     SplashTasks splashTasks();
 
 private:
-    PlatformServices& platform_;
-    QNetworkAccessManager network_;
-    AuthService* auth_ = nullptr;
-    UpdateService* updates_ = nullptr;
+    PlatformServices& _platform;
+    QNetworkAccessManager _network;
+    AuthService* _auth = nullptr;
+    UpdateService* _updates = nullptr;
 };
 
 }  // namespace hueloom::app

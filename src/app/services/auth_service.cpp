@@ -18,33 +18,33 @@ constexpr int kHttpOk = 200;
 
 AuthService::AuthService(PreferencesStore& store, WebServiceConfig config, QNetworkAccessManager& network,
                          QObject* parent)
-    : QObject(parent), store_(store), config_(std::move(config)), network_(network) {
+    : QObject(parent), _store(store), _config(std::move(config)), _network(network) {
     qRegisterMetaType<AuthState>();
 }
 
 void AuthService::init() {
-    const std::optional<QString> token = store_.getString(prefs::kSessionToken);
+    const std::optional<QString> token = _store.getString(prefs::kSessionToken);
     if (!token) return;
-    AuthUser user{store_.getString(prefs::kUserEmail).value_or(QString()),
-                  store_.getString(prefs::kUserProvider).value_or(QString())};
-    sessionToken_ = *token;
-    user_ = user;
+    AuthUser user{_store.getString(prefs::kUserEmail).value_or(QString()),
+                  _store.getString(prefs::kUserProvider).value_or(QString())};
+    _sessionToken = *token;
+    _user = user;
     emitState(AuthState::signedInState(std::move(user)));
 }
 
 void AuthService::establishSession(const AccountSession& session) {
-    store_.setString(prefs::kSessionToken, session.token);
-    store_.setString(prefs::kUserEmail, session.email);
-    store_.setString(prefs::kUserProvider, session.provider);
-    store_.setString(prefs::kUserId, session.id);
-    sessionToken_ = session.token;
-    user_ = AuthUser{session.email, session.provider};
-    emitState(AuthState::signedInState(*user_));
+    _store.setString(prefs::kSessionToken, session.token);
+    _store.setString(prefs::kUserEmail, session.email);
+    _store.setString(prefs::kUserProvider, session.provider);
+    _store.setString(prefs::kUserId, session.id);
+    _sessionToken = session.token;
+    _user = AuthUser{session.email, session.provider};
+    emitState(AuthState::signedInState(*_user));
 }
 
 AuthState AuthService::currentState() const {
-    switch (status_) {
-    case AuthStatus::signedIn: return AuthState::signedInState(user_.value_or(AuthUser{}));
+    switch (_status) {
+    case AuthStatus::signedIn: return AuthState::signedInState(_user.value_or(AuthUser{}));
     case AuthStatus::error: return AuthState::errorState(kUnknownError);
     case AuthStatus::signingIn: return AuthState::signingInState();
     case AuthStatus::signedOut: break;
@@ -57,27 +57,27 @@ AuthState AuthService::currentState() const {
 void AuthService::signOut() {
     for (const QString& key : {prefs::kSessionToken, prefs::kUserEmail, prefs::kUserProvider, prefs::kUserId}) {
         try {
-            store_.remove(key);
+            _store.remove(key);
         } catch (const PreferenceWriteError& error) {
             appLog(QStringLiteral("AuthService: could not remove \"%1\" on sign-out: %2")
                        .arg(key, QString::fromStdString(error.what())));
         }
     }
-    sessionToken_.reset();
-    user_.reset();
+    _sessionToken.reset();
+    _user.reset();
     emitState(AuthState::signedOutState());
 }
 
 void AuthService::deleteAccount() {
-    if (!sessionToken_) {
+    if (!_sessionToken) {
         emitState(AuthState::errorState(kNotSignedIn));
         return;
     }
-    QNetworkRequest request(config_.endpoint(kDeletePath));
-    request.setRawHeader("Authorization", "Bearer " + sessionToken_->toUtf8());
+    QNetworkRequest request(_config.endpoint(kDeletePath));
+    request.setRawHeader("Authorization", "Bearer " + _sessionToken->toUtf8());
     // Account deletion waits as long as the service takes: no time-out.
     request.setTransferTimeout(0);
-    QNetworkReply* reply = network_.deleteResource(request);
+    QNetworkReply* reply = _network.deleteResource(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onDeleteFinished(reply); });
 }
 
@@ -101,7 +101,7 @@ void AuthService::onDeleteFinished(QNetworkReply* reply) {
 // The status changes at once; listeners hear of it from the event loop, in
 // order, so a listener never runs inside the operation that changed the state.
 void AuthService::emitState(const AuthState& state) {
-    status_ = state.status();
+    _status = state.status();
     QMetaObject::invokeMethod(
         this, [this, state] { emit authStateChanged(state); }, Qt::QueuedConnection);
 }

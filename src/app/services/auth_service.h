@@ -31,7 +31,7 @@ public:
     // Throws PreferenceWriteError when the session cannot be stored.
     void establishSession(const AccountSession& session);
 
-    const std::optional<QString>& sessionToken() const { return sessionToken_; }
+    const std::optional<QString>& sessionToken() const { return _sessionToken; }
     AuthState currentState() const;
 
     // Removes the stored session, forgets it and announces `signedOut`.
@@ -47,12 +47,12 @@ private:
     void emitState(const AuthState& state);
     void onDeleteFinished(class QNetworkReply* reply);
 
-    PreferencesStore& store_;
-    WebServiceConfig config_;
-    QNetworkAccessManager& network_;
-    std::optional<QString> sessionToken_;
-    std::optional<AuthUser> user_;
-    AuthStatus status_ = AuthStatus::signedOut;
+    PreferencesStore& _store;
+    WebServiceConfig _config;
+    QNetworkAccessManager& _network;
+    std::optional<QString> _sessionToken;
+    std::optional<AuthUser> _user;
+    AuthStatus _status = AuthStatus::signedOut;
 };
 
 }  // namespace hueloom::app

@@ -36,22 +36,22 @@ public:
     static AuthState signedInState(AuthUser user) { return AuthState(AuthStatus::signedIn, std::move(user), std::nullopt); }
     static AuthState errorState(QString message) { return AuthState(AuthStatus::error, std::nullopt, std::move(message)); }
 
-    AuthStatus status() const { return status_; }
-    const std::optional<AuthUser>& user() const { return user_; }
-    const std::optional<QString>& errorMessageIfAny() const { return errorMessage_; }
-    bool hasUser() const { return user_.has_value(); }
-    QString email() const { return user_ ? user_->email : QString(); }
-    QString provider() const { return user_ ? user_->provider : QString(); }
-    QString errorMessage() const { return errorMessage_.value_or(QString()); }
+    AuthStatus status() const { return _status; }
+    const std::optional<AuthUser>& user() const { return _user; }
+    const std::optional<QString>& errorMessageIfAny() const { return _errorMessage; }
+    bool hasUser() const { return _user.has_value(); }
+    QString email() const { return _user ? _user->email : QString(); }
+    QString provider() const { return _user ? _user->provider : QString(); }
+    QString errorMessage() const { return _errorMessage.value_or(QString()); }
     bool operator==(const AuthState&) const = default;
 
 private:
     AuthState(AuthStatus status, std::optional<AuthUser> user, std::optional<QString> errorMessage)
-        : status_(status), user_(std::move(user)), errorMessage_(std::move(errorMessage)) {}
+        : _status(status), _user(std::move(user)), _errorMessage(std::move(errorMessage)) {}
 
-    AuthStatus status_ = AuthStatus::signedOut;
-    std::optional<AuthUser> user_;
-    std::optional<QString> errorMessage_;
+    AuthStatus _status = AuthStatus::signedOut;
+    std::optional<AuthUser> _user;
+    std::optional<QString> _errorMessage;
 };
 
 }  // namespace hueloom::app

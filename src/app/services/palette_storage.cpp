@@ -10,14 +10,14 @@
 namespace hueloom::app {
 
 void PaletteStorage::migrateIfNeeded() {
-    const qint64 version = store_.getInt(prefs::kDataVersion).value_or(prefs::kDataVersionDefault);
+    const qint64 version = _store.getInt(prefs::kDataVersion).value_or(prefs::kDataVersionDefault);
     if (version >= prefs::kCurrentDataVersion) return;
-    store_.clear();
-    store_.setInt(prefs::kDataVersion, prefs::kCurrentDataVersion);
+    _store.clear();
+    _store.setInt(prefs::kDataVersion, prefs::kCurrentDataVersion);
 }
 
 std::vector<palette_mixer::CustomPaletteData> PaletteStorage::loadCustomPalettes() const {
-    const std::optional<QString> text = store_.getString(prefs::kCustomPalettes);
+    const std::optional<QString> text = _store.getString(prefs::kCustomPalettes);
     if (!text) return {};
     nlohmann::json palettes;
     try {
@@ -41,17 +41,17 @@ void PaletteStorage::saveCustomPalettes(const std::vector<palette_mixer::CustomP
         if (kept.size() == static_cast<std::size_t>(prefs::kMaxCustomPalettes)) break;
         kept.push_back(palette.toJson());
     }
-    store_.setString(prefs::kCustomPalettes, QString::fromStdString(kept.dump()));
+    _store.setString(prefs::kCustomPalettes, QString::fromStdString(kept.dump()));
 }
 
 std::optional<QString> PaletteStorage::loadSelectedPaletteId() const {
-    return store_.getString(prefs::kSelectedPaletteId);
+    return _store.getString(prefs::kSelectedPaletteId);
 }
 
-void PaletteStorage::saveSelectedPaletteId(const QString& id) { store_.setString(prefs::kSelectedPaletteId, id); }
+void PaletteStorage::saveSelectedPaletteId(const QString& id) { _store.setString(prefs::kSelectedPaletteId, id); }
 
 QString PaletteStorage::loadBrandId() const {
-    return store_.getString(prefs::kSelectedBrand).value_or(prefs::kSelectedBrandDefault);
+    return _store.getString(prefs::kSelectedBrand).value_or(prefs::kSelectedBrandDefault);
 }
 
 int PaletteStorage::loadGenerationSteps() const {
@@ -59,35 +59,35 @@ int PaletteStorage::loadGenerationSteps() const {
 }
 
 QualityDisplayMode PaletteStorage::loadQualityDisplayMode() const {
-    const std::optional<QString> name = store_.getString(prefs::kQualityDisplayMode);
+    const std::optional<QString> name = _store.getString(prefs::kQualityDisplayMode);
     return name ? qualityDisplayModeFromName(*name) : QualityDisplayMode::stars;
 }
 
 void PaletteStorage::saveQualityDisplayMode(QualityDisplayMode mode) {
-    store_.setString(prefs::kQualityDisplayMode, qualityDisplayModeName(mode));
+    _store.setString(prefs::kQualityDisplayMode, qualityDisplayModeName(mode));
 }
 
 bool PaletteStorage::loadFleshFocusEnabled() const { return loadFlag(prefs::kFleshFocusEnabled); }
-void PaletteStorage::saveFleshFocusEnabled(bool on) { store_.setBool(prefs::kFleshFocusEnabled, on); }
+void PaletteStorage::saveFleshFocusEnabled(bool on) { _store.setBool(prefs::kFleshFocusEnabled, on); }
 bool PaletteStorage::loadLandscapeFocusEnabled() const { return loadFlag(prefs::kLandscapeFocusEnabled); }
-void PaletteStorage::saveLandscapeFocusEnabled(bool on) { store_.setBool(prefs::kLandscapeFocusEnabled, on); }
+void PaletteStorage::saveLandscapeFocusEnabled(bool on) { _store.setBool(prefs::kLandscapeFocusEnabled, on); }
 bool PaletteStorage::loadPaintRangeEnabled() const { return loadFlag(prefs::kPaintRangeEnabled); }
-void PaletteStorage::savePaintRangeEnabled(bool on) { store_.setBool(prefs::kPaintRangeEnabled, on); }
+void PaletteStorage::savePaintRangeEnabled(bool on) { _store.setBool(prefs::kPaintRangeEnabled, on); }
 bool PaletteStorage::loadPosterizationEnabled() const { return loadFlag(prefs::kPosterizationEnabled); }
-void PaletteStorage::savePosterizationEnabled(bool on) { store_.setBool(prefs::kPosterizationEnabled, on); }
+void PaletteStorage::savePosterizationEnabled(bool on) { _store.setBool(prefs::kPosterizationEnabled, on); }
 
 int PaletteStorage::loadPosterizationLevel() const {
     return loadInt(prefs::kPosterizationLevel, prefs::kPosterizationLevelDefault);
 }
-void PaletteStorage::savePosterizationLevel(int levels) { store_.setInt(prefs::kPosterizationLevel, levels); }
+void PaletteStorage::savePosterizationLevel(int levels) { _store.setInt(prefs::kPosterizationLevel, levels); }
 
 int PaletteStorage::loadSamplingRadius() const { return loadInt(prefs::kSamplingRadius, prefs::kSamplingRadiusDefault); }
-void PaletteStorage::saveSamplingRadius(int radius) { store_.setInt(prefs::kSamplingRadius, radius); }
+void PaletteStorage::saveSamplingRadius(int radius) { _store.setInt(prefs::kSamplingRadius, radius); }
 
-bool PaletteStorage::loadFlag(const QString& key) const { return store_.getBool(key).value_or(false); }
+bool PaletteStorage::loadFlag(const QString& key) const { return _store.getBool(key).value_or(false); }
 
 int PaletteStorage::loadInt(const QString& key, int fallback) const {
-    const std::optional<qint64> value = store_.getInt(key);
+    const std::optional<qint64> value = _store.getInt(key);
     if (!value) return fallback;
     if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
         throw PreferenceTypeError("preference \"" + key.toStdString() + "\" is out of the integer range");

@@ -15,7 +15,7 @@ namespace hueloom::app {
 
 class PaletteStorage {
 public:
-    explicit PaletteStorage(PreferencesStore& store) : store_(store) {}
+    explicit PaletteStorage(PreferencesStore& store) : _store(store) {}
 
     // Below the current data version every key is erased, then the version is written.
     void migrateIfNeeded();
@@ -50,7 +50,7 @@ private:
     bool loadFlag(const QString& key) const;
     int loadInt(const QString& key, int fallback) const;
 
-    PreferencesStore& store_;
+    PreferencesStore& _store;
 };
 
 }  // namespace hueloom::app

@@ -42,7 +42,7 @@ void ensureFolder(const QString& folder) {
 }  // namespace
 
 PreferencesStore::PreferencesStore(QString filePath, QObject* parent)
-    : QObject(parent), filePath_(std::move(filePath)) {
+    : QObject(parent), _filePath(std::move(filePath)) {
     load();
 }
 
@@ -52,10 +52,10 @@ QString PreferencesStore::defaultFilePath() {
 }
 
 void PreferencesStore::load() {
-    QFile file(filePath_);
+    QFile file(_filePath);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
-        appLog(QStringLiteral("Preferences: cannot read %1: %2; starting empty").arg(filePath_, file.errorString()));
+        appLog(QStringLiteral("Preferences: cannot read %1: %2; starting empty").arg(_filePath, file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -78,35 +78,35 @@ void PreferencesStore::load() {
             return;
         }
     }
-    values_ = std::move(parsed);
+    _values = std::move(parsed);
 }
 
 void PreferencesStore::keepCorruptFileAside(const QString& reason) {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = filePath_ + QStringLiteral(".corrupt-") + stamp;
+    QString aside = _filePath + QStringLiteral(".corrupt-") + stamp;
     for (int suffix = 1; QFileInfo::exists(aside); ++suffix) {
-        aside = filePath_ + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(suffix);
+        aside = _filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(suffix);
     }
-    if (QFile::rename(filePath_, aside)) {
+    if (QFile::rename(_filePath, aside)) {
         appLog(QStringLiteral("Preferences: %1 is unreadable (%2); kept it as %3 and started empty")
-                   .arg(filePath_, reason, aside));
+                   .arg(_filePath, reason, aside));
     } else {
         appLog(QStringLiteral("Preferences: %1 is unreadable (%2) and could not be moved aside; started empty")
-                   .arg(filePath_, reason));
+                   .arg(_filePath, reason));
     }
 }
 
 QStringList PreferencesStore::keys() const {
     QStringList result;
-    for (const auto& item : values_.items()) result.append(QString::fromStdString(item.key()));
+    for (const auto& item : _values.items()) result.append(QString::fromStdString(item.key()));
     return result;
 }
 
 bool PreferencesStore::contains(const QString& key) const { return find(key) != nullptr; }
 
 const nlohmann::json* PreferencesStore::find(const QString& key) const {
-    const auto it = values_.find(keyText(key));
-    return it == values_.end() ? nullptr : &*it;
+    const auto it = _values.find(keyText(key));
+    return it == _values.end() ? nullptr : &*it;
 }
 
 std::optional<QString> PreferencesStore::getString(const QString& key) const {
@@ -131,26 +131,26 @@ std::optional<bool> PreferencesStore::getBool(const QString& key) const {
 }
 
 void PreferencesStore::setString(const QString& key, const QString& value) {
-    nlohmann::json next = values_;
+    nlohmann::json next = _values;
     next[keyText(key)] = value.toStdString();
     commit(std::move(next));
 }
 
 void PreferencesStore::setInt(const QString& key, qint64 value) {
-    nlohmann::json next = values_;
+    nlohmann::json next = _values;
     next[keyText(key)] = value;
     commit(std::move(next));
 }
 
 void PreferencesStore::setBool(const QString& key, bool value) {
-    nlohmann::json next = values_;
+    nlohmann::json next = _values;
     next[keyText(key)] = value;
     commit(std::move(next));
 }
 
 void PreferencesStore::remove(const QString& key) {
     if (!contains(key)) return;
-    nlohmann::json next = values_;
+    nlohmann::json next = _values;
     next.erase(keyText(key));
     commit(std::move(next));
 }
@@ -161,20 +161,20 @@ void PreferencesStore::clear() { commit(nlohmann::json::object()); }
 // failed write leaves both the file and this object as they were. QSaveFile
 // writes a temporary file, flushes it to disk and renames it over the old one.
 void PreferencesStore::commit(nlohmann::json next) {
-    ensureFolder(QFileInfo(filePath_).absolutePath());
+    ensureFolder(QFileInfo(_filePath).absolutePath());
     const std::string text = next.dump(2) + "\n";
-    QSaveFile file(filePath_);
+    QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw PreferenceWriteError("cannot write " + filePath_.toStdString() + ": " + file.errorString().toStdString());
+        throw PreferenceWriteError("cannot write " + _filePath.toStdString() + ": " + file.errorString().toStdString());
     }
     file.setPermissions(kOwnerOnlyFile);
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
         const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
-        throw PreferenceWriteError("cannot write " + filePath_.toStdString() + ": " + reason);
+        throw PreferenceWriteError("cannot write " + _filePath.toStdString() + ": " + reason);
     }
-    values_ = std::move(next);
+    _values = std::move(next);
 }
 
 }  // namespace hueloom::app

@@ -37,7 +37,7 @@ public:
     // "<per-user configuration folder>/preferences.json".
     static QString defaultFilePath();
 
-    QString filePath() const { return filePath_; }
+    QString filePath() const { return _filePath; }
     QStringList keys() const;
     bool contains(const QString& key) const;
 
@@ -59,8 +59,8 @@ private:
     const nlohmann::json* find(const QString& key) const;
     void commit(nlohmann::json next);
 
-    QString filePath_;
-    nlohmann::json values_ = nlohmann::json::object();
+    QString _filePath;
+    nlohmann::json _values = nlohmann::json::object();
 };
 
 }  // namespace hueloom::app

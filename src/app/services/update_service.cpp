@@ -37,7 +37,7 @@ std::optional<std::array<qulonglong, kComparedPieces>> parseVersion(const QStrin
 }  // namespace
 
 UpdateService::UpdateService(WebServiceConfig config, QNetworkAccessManager& network, QObject* parent)
-    : QObject(parent), config_(std::move(config)), network_(network) {}
+    : QObject(parent), _config(std::move(config)), _network(network) {}
 
 bool UpdateService::isNewer(const QString& latest, const QString& current) {
     const auto latestNumbers = parseVersion(latest);
@@ -53,8 +53,8 @@ bool UpdateService::isNewer(const QString& latest, const QString& current) {
 }
 
 void UpdateService::setUpdateAvailable(bool available) {
-    if (updateAvailable_ == available) return;
-    updateAvailable_ = available;
+    if (_updateAvailable == available) return;
+    _updateAvailable = available;
     emit changed();
 }
 
@@ -63,8 +63,8 @@ void UpdateService::check(const QString& runningVersion, std::function<void()> d
         if (done) done();
         return;
     }
-    QNetworkRequest request(config_.endpoint(kVersionPath));
-    QNetworkReply* reply = network_.get(request);
+    QNetworkRequest request(_config.endpoint(kVersionPath));
+    QNetworkReply* reply = _network.get(request);
 
     // One overall limit: a server that trickles bytes must not hold the check longer.
     auto* limit = new QTimer(reply);
@@ -111,10 +111,10 @@ void UpdateService::handleAnswer(const QString& runningVersion, int status, cons
     }
     const QString latest = QString::fromStdString(version);
     if (!isNewer(latest, runningVersion)) return;
-    updateAvailable_ = true;
-    latestVersion_ = latest;
-    downloadUrl_ = QString::fromStdString(url);
-    currentVersion_ = runningVersion;
+    _updateAvailable = true;
+    _latestVersion = latest;
+    _downloadUrl = QString::fromStdString(url);
+    _currentVersion = runningVersion;
     emit changed();
 }
 

@@ -28,12 +28,12 @@ public:
     // ignored) and latest is larger at the first position that differs.
     static bool isNewer(const QString& latest, const QString& current);
 
-    bool updateAvailable() const { return updateAvailable_; }
+    bool updateAvailable() const { return _updateAvailable; }
     // A caller that shows the finding resets the flag first, so it is shown once.
     void setUpdateAvailable(bool available);
-    QString latestVersion() const { return latestVersion_; }
-    QString downloadUrl() const { return downloadUrl_; }
-    QString currentVersion() const { return currentVersion_; }
+    QString latestVersion() const { return _latestVersion; }
+    QString downloadUrl() const { return _downloadUrl; }
+    QString currentVersion() const { return _currentVersion; }
 
 signals:
     void changed();
@@ -41,12 +41,12 @@ signals:
 private:
     void handleAnswer(const QString& runningVersion, int status, const QByteArray& body);
 
-    WebServiceConfig config_;
-    QNetworkAccessManager& network_;
-    bool updateAvailable_ = false;
-    QString latestVersion_;
-    QString downloadUrl_;
-    QString currentVersion_;
+    WebServiceConfig _config;
+    QNetworkAccessManager& _network;
+    bool _updateAvailable = false;
+    QString _latestVersion;
+    QString _downloadUrl;
+    QString _currentVersion;
 };
 
 }  // namespace hueloom::app

@@ -21,7 +21,7 @@ QString configFile(const QString& folder) { return folder + QLatin1Char('/') + Q
 
 const QString WebServiceConfig::kDefaultBaseUrl = QStringLiteral("https://api.hueloom.app");
 
-WebServiceConfig::WebServiceConfig() : baseUrl_(kDefaultBaseUrl) {}
+WebServiceConfig::WebServiceConfig() : _baseUrl(kDefaultBaseUrl) {}
 
 QString WebServiceConfig::defaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -80,7 +80,7 @@ bool WebServiceConfig::saveTo(const QString& folder, const QString& baseUrl) {
 }
 
 QUrl WebServiceConfig::endpoint(const QString& path) const {
-    QUrl url = baseUrl_;
+    QUrl url = _baseUrl;
     QString basePath = url.path();
     while (basePath.endsWith(QLatin1Char('/'))) basePath.chop(1);
     url.setPath(basePath + path);

@@ -29,13 +29,13 @@ public:
     // True for https URLs, and for http URLs whose host is a loopback address.
     static bool isAcceptableBaseUrl(const QUrl& url);
 
-    QUrl baseUrl() const { return baseUrl_; }
+    QUrl baseUrl() const { return _baseUrl; }
     // The base URL with the path appended ("/version" → ".../version").
     QUrl endpoint(const QString& path) const;
 
 private:
-    explicit WebServiceConfig(QUrl baseUrl) : baseUrl_(std::move(baseUrl)) {}
-    QUrl baseUrl_;
+    explicit WebServiceConfig(QUrl baseUrl) : _baseUrl(std::move(baseUrl)) {}
+    QUrl _baseUrl;
 };
 
 }  // namespace hueloom::app

@@ -67,8 +67,8 @@ ImageView::ImageView(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasC
 ImageView::~ImageView() = default;
 
 void ImageView::setImage(const QImage& image) {
-    if (image.cacheKey() == image_.cacheKey() && image.isNull() == image_.isNull()) return;
-    image_ = image;
+    if (image.cacheKey() == _image.cacheKey() && image.isNull() == _image.isNull()) return;
+    _image = image;
     emit imageChanged();
     relayout();
     restartEffects();
@@ -76,15 +76,15 @@ void ImageView::setImage(const QImage& image) {
 
 void ImageView::setBlurSigma(qreal sigma) {
     const qreal valid = std::isfinite(sigma) && sigma > 0 ? sigma : 0;
-    if (valid == blurSigma_) return;
-    blurSigma_ = valid;
+    if (valid == _blurSigma) return;
+    _blurSigma = valid;
     emit blurSigmaChanged();
     restartEffects();
 }
 
 void ImageView::setGrayscale(bool on) {
-    if (on == grayscale_) return;
-    grayscale_ = on;
+    if (on == _grayscale) return;
+    _grayscale = on;
     emit grayscaleChanged();
     restartEffects();
 }
@@ -94,92 +94,92 @@ void ImageView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
     if (newGeometry.size() == oldGeometry.size()) return;
     relayout();
     // The blur is worked out at the drawn size.
-    if (blurSigma_ > 0) restartEffects();
+    if (_blurSigma > 0) restartEffects();
 }
 
 void ImageView::relayout() {
-    const QRectF rect = image_.isNull() ? QRectF() : coverFit(size(), image_.size());
-    if (rect != drawnRect_) {
-        drawnRect_ = rect;
+    const QRectF rect = _image.isNull() ? QRectF() : coverFit(size(), _image.size());
+    if (rect != _drawnRect) {
+        _drawnRect = rect;
         emit drawnRectChanged();
     }
     update();
-    if (!image_.isNull()) announceRect();
+    if (!_image.isNull()) announceRect();
 }
 
 void ImageView::announceRect() {
     // Coalesced to one call once the current layout pass has finished.
-    if (announcePending_) return;
-    announcePending_ = true;
+    if (_announcePending) return;
+    _announcePending = true;
     QTimer::singleShot(0, this, [this] {
-        announcePending_ = false;
-        if (!image_.isNull()) emit imageRectChanged(drawnRect_);
+        _announcePending = false;
+        if (!_image.isNull()) emit imageRectChanged(_drawnRect);
     });
 }
 
 void ImageView::restartEffects() {
-    ++effectsRequest_;
-    if (image_.isNull()) {
-        rendered_ = QImage();
-        textureDirty_ = true;
+    ++_effectsRequest;
+    if (_image.isNull()) {
+        _rendered = QImage();
+        _textureDirty = true;
         setProcessing(false);
         update();
         return;
     }
-    if (blurSigma_ <= 0 && !grayscale_) {
-        rendered_ = image_;
-        textureDirty_ = true;
+    if (_blurSigma <= 0 && !_grayscale) {
+        _rendered = _image;
+        _textureDirty = true;
         setProcessing(false);
         update();
         return;
     }
-    EffectsJob job{image_, blurSigma_, grayscale_, drawnRect_.size(), window() ? window()->effectiveDevicePixelRatio() : 1.0};
-    if (rendered_.isNull() || rendered_.size() != image_.size()) {
+    EffectsJob job{_image, _blurSigma, _grayscale, _drawnRect.size(), window() ? window()->effectiveDevicePixelRatio() : 1.0};
+    if (_rendered.isNull() || _rendered.size() != _image.size()) {
         // Show the plain picture until the effect is ready rather than nothing.
-        rendered_ = image_;
-        textureDirty_ = true;
+        _rendered = _image;
+        _textureDirty = true;
         update();
     }
     setProcessing(true);
     // A running job is not interrupted; its result is dropped as stale.
     runInBackground(
         this, [job] { return applyEffects(job); },
-        [this, request = effectsRequest_](std::optional<QImage> image, std::exception_ptr error) {
-            if (request != effectsRequest_) return;
+        [this, request = _effectsRequest](std::optional<QImage> image, std::exception_ptr error) {
+            if (request != _effectsRequest) return;
             if (!image) appLog(QStringLiteral("ImageView: drawn effects failed: ") + backgroundErrorText(error));
             // Without the effect the plain picture stays on show.
-            if (image) rendered_ = std::move(*image);
-            textureDirty_ = true;
+            if (image) _rendered = std::move(*image);
+            _textureDirty = true;
             setProcessing(false);
             update();
         });
 }
 
 void ImageView::setProcessing(bool on) {
-    if (on == processing_) return;
-    processing_ = on;
+    if (on == _processing) return;
+    _processing = on;
     emit processingChanged();
 }
 
 QSGNode* ImageView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGImageNode*>(oldNode);
-    if (rendered_.isNull() || drawnRect_.isEmpty()) {
+    if (_rendered.isNull() || _drawnRect.isEmpty()) {
         delete node;
         return nullptr;
     }
     if (node == nullptr) {
         node = window()->createImageNode();
         node->setOwnsTexture(true);
-        textureDirty_ = true;
+        _textureDirty = true;
     }
-    if (textureDirty_) {
-        node->setTexture(window()->createTextureFromImage(rendered_, QQuickWindow::TextureHasMipmaps));
-        textureDirty_ = false;
+    if (_textureDirty) {
+        node->setTexture(window()->createTextureFromImage(_rendered, QQuickWindow::TextureHasMipmaps));
+        _textureDirty = false;
     }
     // Bilinear with mipmaps: smooth when the picture is drawn smaller than its pixels.
     node->setFiltering(QSGTexture::Linear);
     node->setMipmapFiltering(QSGTexture::Linear);
-    node->setRect(drawnRect_);
+    node->setRect(_drawnRect);
     return node;
 }
 

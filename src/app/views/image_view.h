@@ -36,18 +36,18 @@ public:
     explicit ImageView(QQuickItem* parent = nullptr);
     ~ImageView() override;
 
-    QImage image() const { return image_; }
+    QImage image() const { return _image; }
     void setImage(const QImage& image);
-    qreal blurSigma() const { return blurSigma_; }
+    qreal blurSigma() const { return _blurSigma; }
     void setBlurSigma(qreal sigma);
-    bool grayscale() const { return grayscale_; }
+    bool grayscale() const { return _grayscale; }
     void setGrayscale(bool on);
-    QRectF drawnRect() const { return drawnRect_; }
-    bool hasImage() const { return !image_.isNull(); }
-    bool processing() const { return processing_; }
+    QRectF drawnRect() const { return _drawnRect; }
+    bool hasImage() const { return !_image.isNull(); }
+    bool processing() const { return _processing; }
 
     // What is drawn into drawnRect now: the picture with its effects (for tests).
-    QImage renderedImage() const { return rendered_; }
+    QImage renderedImage() const { return _rendered; }
 
 signals:
     void imageChanged();
@@ -69,17 +69,17 @@ private:
     void restartEffects();
     void setProcessing(bool on);
 
-    QImage image_;
-    qreal blurSigma_ = 0;
-    bool grayscale_ = false;
-    QRectF drawnRect_;
-    QImage rendered_;
-    bool textureDirty_ = true;
-    bool processing_ = false;
-    bool announcePending_ = false;
+    QImage _image;
+    qreal _blurSigma = 0;
+    bool _grayscale = false;
+    QRectF _drawnRect;
+    QImage _rendered;
+    bool _textureDirty = true;
+    bool _processing = false;
+    bool _announcePending = false;
     // Staleness: each effects run carries the number it was started with.
     // A worker works on copies only, so a run may outlive the view.
-    quint64 effectsRequest_ = 0;
+    quint64 _effectsRequest = 0;
 };
 
 }  // namespace hueloom::app
