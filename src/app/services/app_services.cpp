@@ -1,7 +1,5 @@
 #include "services/app_services.h"
 
-#include <QMetaObject>
-#include <QThreadPool>
 #include <stdexcept>
 
 #include "color_science/pigment_loader.h"
@@ -12,6 +10,7 @@
 #include "platform/url_launcher.h"
 #include "platform/version_info.h"
 #include "services/auth_service.h"
+#include "services/background_task.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
@@ -68,15 +67,15 @@ SplashTasks AppServices::splashTasks() {
     tasks.preloadPigments = [this](TaskDone done) {
         // Parsing the spectra takes a moment: it runs on a worker, and the
         // loader keeps the list, so the main screen's later load is instant.
-        QThreadPool::globalInstance()->start([this, done = std::move(done)] {
-            QString error;
-            try {
+        runInBackground(
+            this,
+            [] {
                 color_science::loadPigments();
-            } catch (const std::exception& failure) {
-                error = QString::fromUtf8(failure.what());
-            }
-            QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
-        });
+                return true;
+            },
+            [done = std::move(done)](std::optional<bool> loaded, std::exception_ptr error) {
+                done(loaded ? QString() : backgroundErrorText(error));
+            });
     };
     tasks.readVersion = [this] {
         VersionInfo* info = versionInfo();
