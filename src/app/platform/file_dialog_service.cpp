@@ -1,42 +1,62 @@
 #include "platform/file_dialog_service.h"
 
-#include <QQmlComponent>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "platform/qml_component_loader.h"
 #include "services/app_log.h"
 
 namespace hueloom::app {
 
+const QUrl FileDialogService::kDialogSource(QStringLiteral("qrc:/qt/qml/Hueloom/qml/ImageFileDialog.qml"));
+
 namespace {
-constexpr auto kDialogSource = R"(import QtQuick
-import QtQuick.Dialogs
-FileDialog {
-    title: "Open a reference photo"
-    fileMode: FileDialog.OpenFile
+
+// Where the dialog module keeps the QML of the dialog it draws itself when
+// the platform has none of its own (as under a bare X server). Qt 6.4 opens
+// that dialog without checking that it loaded and crashes when it did not
+// (for instance without the Qt.labs.folderlistmodel module), so it is
+// compiled once beforehand and the dialog is not opened when that fails.
+const QString kDrawnDialogResource = QStringLiteral(":/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml");
+
+QString drawnDialogLoadError(QQmlEngine& engine) {
+    if (!QFile::exists(kDrawnDialogResource)) return {};
+    return componentLoadError(engine, QUrl(QStringLiteral("qrc") + kDrawnDialogResource));
 }
-)";
+
 }  // namespace
 
 const QStringList FileDialogService::kImageNameFilters = {
     QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff *.JPG *.JPEG *.PNG)"),
     QStringLiteral("All files (*)")};
 
-FileDialogService::FileDialogService(QQmlEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {}
+FileDialogService::FileDialogService(QQmlEngine& engine, QUrl dialogSource, QObject* parent)
+    : QObject(parent), engine_(engine), dialogSource_(std::move(dialogSource)) {}
 
 bool FileDialogService::pickImage(QQuickItem* parentItem) {
-    if (openDialog_) return false;
-    QQmlComponent component(&engine_);
-    component.setData(kDialogSource, QUrl(QStringLiteral("hueloom:file_dialog.qml")));
-    QObject* dialog = component.createWithInitialProperties(
-        {{QStringLiteral("nameFilters"), kImageNameFilters},
-         {QStringLiteral("parentWindow"), QVariant::fromValue(static_cast<QWindow*>(parentItem ? parentItem->window() : nullptr))}});
-    if (!dialog) {
-        appLog(QStringLiteral("FileDialogService: cannot create the dialog: %1").arg(component.errorString()));
+    if (openDialog_) {
+        lastError_ = QStringLiteral("a file dialog is already open");
         return false;
     }
+    QWindow* window = parentItem ? parentItem->window() : nullptr;
+    const ComponentResult made = createComponentObject(
+        engine_, dialogSource_,
+        {{QStringLiteral("nameFilters"), kImageNameFilters},
+         {QStringLiteral("parentWindow"), QVariant::fromValue(window)}});
+    // The dialog module's own QML is reachable only once the module is loaded,
+    // which creating our dialog does.
+    const QString error = made.object == nullptr ? made.error : drawnDialogLoadError(engine_);
+    if (!error.isEmpty()) {
+        delete made.object;
+        lastError_ = error;
+        appLog(QStringLiteral("FileDialogService: cannot create the dialog: %1").arg(error));
+        return false;
+    }
+    lastError_.clear();
+    QObject* dialog = made.object;
     dialog->setParent(this);
     openDialog_ = dialog;
     connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()));
