@@ -373,7 +373,8 @@ void ColorPickerViewModel::_checkForUpdate() {
 
 void ColorPickerViewModel::openUpdateDownload() {
     if (!deps_.updates || deps_.updates->downloadUrl().isEmpty() || !deps_.urlLauncher) return;
-    deps_.urlLauncher->openUrl(QUrl(deps_.updates->downloadUrl()));
+    if (!deps_.urlLauncher->openUrl(QUrl(deps_.updates->downloadUrl())))
+        notice(QStringLiteral("The download page could not be opened."), kProblemNoticeMs);
 }
 
 void ColorPickerViewModel::_resetInactivityTimer() {

@@ -82,9 +82,25 @@ ThemeColors buildAppTheme() {
     theme.surface = kSurface;
     theme.surfaceContainerHighest = kSurfaceContainerHighest;
     theme.screenBackground = kScreenBackground;
+    // The seed's own dark tone: about 6 : 1 on the amber, where white has 2.4 : 1.
+    theme.onAccent = toneOf(kSeed, kOnPrimaryTone);
+    theme.dialogSurface = kSurfaceContainerHighest;
+    theme.paintRowTrack = kSurfaceContainerHighest;
+    theme.focusRing = kSeed;
     theme.themeChangeDurationMs = kThemeChangeDurationMs;
     return theme;
 }
+
+QList<QPair<QByteArray, QByteArray>> materialStyleEnvironment(const ThemeColors& theme) {
+    const auto hex = [](const QColor& c) { return c.name(QColor::HexRgb).toLatin1(); };
+    return {{"QT_QUICK_CONTROLS_MATERIAL_THEME", theme.dark ? "Dark" : "Light"},
+            {"QT_QUICK_CONTROLS_MATERIAL_ACCENT", hex(theme.accent)},
+            {"QT_QUICK_CONTROLS_MATERIAL_PRIMARY", hex(theme.primary)},
+            {"QT_QUICK_CONTROLS_MATERIAL_BACKGROUND", hex(theme.dialogSurface)},
+            {"QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", hex(theme.onSurface)}};
+}
+
+int AppTheme::labelCapitalization() const { return QFont::MixedCase; }
 
 QString pickFontFamily(const QStringList& preferred, const QStringList& installed, const QString& fallback) {
     for (const QString& family : preferred) {
