@@ -62,6 +62,7 @@ bool FileDialogService::pickImage(QQuickItem* parentItem) {
     connect(dialog, SIGNAL(accepted()), this, SLOT(onAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog, "open");
+    appLog(QStringLiteral("FileDialogService: dialog opened"));
     return true;
 }
 
@@ -71,6 +72,7 @@ void FileDialogService::onAccepted() {
     openDialog_->deleteLater();
     openDialog_.clear();
     if (chosen.isLocalFile()) {
+        appLog(QStringLiteral("FileDialogService: a file was chosen"));
         emit imageChosen(chosen.toLocalFile());
     } else {
         emit cancelled();
@@ -81,6 +83,7 @@ void FileDialogService::onRejected() {
     if (!openDialog_) return;
     openDialog_->deleteLater();
     openDialog_.clear();
+    appLog(QStringLiteral("FileDialogService: cancelled"));
     emit cancelled();
 }
 
