@@ -28,7 +28,9 @@ void configureApplication(QGuiApplication& application, const QString& version) 
     // Controls take the Material style in AppTheme's colours, also those Qt
     // creates itself outside the application's items (the file dialog).
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    for (const auto& [name, value] : materialStyleEnvironment(buildAppTheme())) qputenv(name.constData(), value);
+    const ThemeColors theme = buildAppTheme();
+    for (const auto& [name, value] : materialStyleEnvironment(theme)) qputenv(name.constData(), value);
+    QGuiApplication::setPalette(applicationPalette(theme));
 }
 
 bool loadApplication(QQuickView& view, PlatformServices& platform) {

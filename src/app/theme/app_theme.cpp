@@ -100,6 +100,34 @@ QList<QPair<QByteArray, QByteArray>> materialStyleEnvironment(const ThemeColors&
             {"QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", hex(theme.onSurface)}};
 }
 
+QPalette applicationPalette(const ThemeColors& theme) {
+    QPalette palette;
+    const QColor faint = QColor::fromRgbF(theme.onSurface.redF(), theme.onSurface.greenF(), theme.onSurface.blueF(), 0.5f);
+    palette.setColor(QPalette::Window, theme.surface);
+    palette.setColor(QPalette::WindowText, theme.onSurface);
+    palette.setColor(QPalette::Base, theme.dialogSurface);
+    palette.setColor(QPalette::AlternateBase, theme.surface);
+    palette.setColor(QPalette::Text, theme.onSurface);
+    palette.setColor(QPalette::PlaceholderText, faint);
+    palette.setColor(QPalette::Button, theme.dialogSurface);
+    palette.setColor(QPalette::ButtonText, theme.onSurface);
+    palette.setColor(QPalette::BrightText, theme.onSurface);
+    palette.setColor(QPalette::Highlight, theme.accent);
+    palette.setColor(QPalette::HighlightedText, theme.onAccent);
+    palette.setColor(QPalette::ToolTipBase, theme.dialogSurface);
+    palette.setColor(QPalette::ToolTipText, theme.onSurface);
+    palette.setColor(QPalette::Link, theme.primary);
+    palette.setColor(QPalette::Light, theme.dialogSurface);
+    palette.setColor(QPalette::Midlight, theme.dialogSurface);
+    palette.setColor(QPalette::Mid, theme.surface);
+    palette.setColor(QPalette::Dark, theme.surface);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, faint);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, faint);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, faint);
+    return palette;
+}
+
 int AppTheme::labelCapitalization() const { return QFont::MixedCase; }
 
 QString pickFontFamily(const QStringList& preferred, const QStringList& installed, const QString& fallback) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QPair>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +47,12 @@ ThemeColors buildAppTheme();
 // theme, so that controls Qt creates outside the application's items (the
 // file dialog, popups) wear the same colours as the rest of the screen.
 QList<QPair<QByteArray, QByteArray>> materialStyleEnvironment(const ThemeColors& theme);
+
+// The application palette in the theme's colours. Parts of the dialogs Qt
+// draws itself (the file dialog's folder bar and list) take their colours
+// from the palette rather than from the style, which without a desktop is
+// Qt's light default: light text on white.
+QPalette applicationPalette(const ThemeColors& theme);
 
 // A colour of the seed's hue and chroma at the given CIE L* tone (0..100);
 // chroma is reduced until the colour fits in sRGB.
