@@ -320,6 +320,17 @@ private slots:
                      "no amber icon on the first onboarding page");
             QVERIFY(shareOf(firstPage, QRect(0, 0, 40, 40), screenBackground) > 0.9);
 
+            // The arrow keys turn the pages: right to the second, left back to the first.
+            const QRect pageArea(0, 0, frame.width, frame.height - 120);
+            QVERIFY(pressKey(screen, window, QStringLiteral("Right")));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage secondPage = screenshot(screen, frame, QStringLiteral("2b-onboarding-page-2-by-arrow"));
+            QVERIFY2(changedShare(firstPage, secondPage, pageArea) > 0.005, "the right arrow did not turn the page");
+            QVERIFY(pressKey(screen, window, QStringLiteral("Left")));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage backAgain = screenshot(screen, frame, QStringLiteral("2c-onboarding-page-1-by-arrow"));
+            QVERIFY2(changedShare(firstPage, backAgain, pageArea) < 0.001, "the left arrow did not go back");
+
             // "Next" three times, then "Get Started" in the same place.
             const int mainButtonX = frame.x + frame.width - 68;
             const int mainButtonY = frame.y + frame.height - 48;
@@ -337,6 +348,7 @@ private slots:
             QTest::qWait(kAnimationSettleMs);
             const QImage mainScreen = screenshot(screen, frame, QStringLiteral("4-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
 
             // The flag is stored, in a file only its owner may read.
             const QString preferences = appConfig + QStringLiteral("/preferences.json");
