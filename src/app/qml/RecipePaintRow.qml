@@ -43,11 +43,10 @@ Item {
         opacity: 0.7
     }
 
+    // The shadow only helps light text; on a plate it is not needed (each
+    // use sets layer.enabled from the row).
     component ShadowText: Text {
-        color: row.textColor
         font.pixelSize: 13
-        // The shadow only helps light text; on a plate it is not needed.
-        layer.enabled: !row.textBacked
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.6)
             radius: 2
@@ -56,21 +55,21 @@ Item {
         }
     }
 
-    component Backing: Rectangle {
+    Rectangle {
+        objectName: "nameBacking"
         visible: row.textBacked
         radius: 4
         color: row.backingColor
-    }
-
-    Backing {
-        objectName: "nameBacking"
         x: nameClip.x - 4
         y: nameClip.y - 1
         width: Math.min(nameText.implicitWidth, nameClip.width) + 8
         height: nameClip.height + 2
     }
-    Backing {
+    Rectangle {
         objectName: "percentBacking"
+        visible: row.textBacked
+        radius: 4
+        color: row.backingColor
         x: percentText.x - 4
         y: percentText.y - 1
         width: percentText.implicitWidth + 8
@@ -91,6 +90,8 @@ Item {
             id: nameText
             objectName: "paintName"
             text: row.name
+            color: row.textColor
+            layer.enabled: !row.textBacked
         }
 
         SequentialAnimation {
@@ -119,6 +120,8 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.percent + "%"
+        color: row.textColor
+        layer.enabled: !row.textBacked
         font.weight: Font.Medium
     }
 }
