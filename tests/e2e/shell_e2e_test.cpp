@@ -651,18 +651,27 @@ private slots:
         QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
         QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");
 
-        // Tab walks the focus onto the toolbar, with a visible ring.
-        bool ringShown = false;
-        for (int press = 0; press < 8 && !ringShown; ++press) {
+        // Tab walks the focus onto the toolbar, with a visible ring, and on to the next control.
+        const auto ringedControl = [&](const QString& name) {
+            const QImage focused = screenshot(screen, frame, name);
+            for (int i = 0; i < buttons.size(); ++i) {
+                const QRect cell(buttons[i].x() - 28, buttons[i].y() - 28, 56, 56);
+                if (shareOf(focused, cell, accentRing) > 0.03) return i;
+            }
+            return -1;
+        };
+        int ringed = -1;
+        for (int press = 0; press < 8 && ringed < 0; ++press) {
             QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
             QTest::qWait(300);
-            const QImage focused = screenshot(screen, frame, QStringLiteral("20-focus-ring"));
-            for (const QPoint& centre : buttons) {
-                const QRect cell(centre.x() - 28, centre.y() - 28, 56, 56);
-                ringShown = ringShown || shareOf(focused, cell, accentRing) > 0.03;
-            }
+            ringed = ringedControl(QStringLiteral("20-focus-ring"));
         }
-        QVERIFY2(ringShown, "Tab shows no focus ring on a toolbar control");
+        QVERIFY2(ringed >= 0, "Tab shows no focus ring on a toolbar control");
+        if (buttons.size() > 1 && ringed + 1 < buttons.size()) {
+            QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
+            QTest::qWait(300);
+            QCOMPARE(ringedControl(QStringLiteral("21-focus-ring-next")), ringed + 1);
+        }
         QVERIFY(stillRunning());
 
         QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
