@@ -9,6 +9,7 @@
 #include "services/app_log.h"
 #include "services/app_services.h"
 #include "services/web_service_config.h"
+#include "theme/app_theme.h"
 
 namespace hueloom::app {
 
@@ -24,9 +25,12 @@ void configureApplication(QGuiApplication& application, const QString& version) 
     application.setApplicationVersion(version);
     // The one supported locale: texts are English and numbers are written the US way.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // Controls take the Material style, dark; the colours come from AppTheme.
+    // Controls take the Material style in AppTheme's colours, also those Qt
+    // creates itself outside the application's items (the file dialog).
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");
+    const ThemeColors theme = buildAppTheme();
+    for (const auto& [name, value] : materialStyleEnvironment(theme)) qputenv(name.constData(), value);
+    QGuiApplication::setPalette(applicationPalette(theme));
 }
 
 bool loadApplication(QQuickView& view, PlatformServices& platform) {

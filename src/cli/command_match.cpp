@@ -3,6 +3,7 @@
 #include "cli_palette.h"
 #include "cli_support.h"
 #include "commands.h"
+#include "palette_mixer/displayed_percentages.h"
 #include "palette_mixer/generation_service.h"
 #include "palette_mixer/recipe_pick.h"
 
@@ -16,7 +17,9 @@ const char* const kMatchUsage =
     "generates the palette's mixtures, ranks them all (12 arranged by hue), then\n"
     "refines those within 3 x the first distance + 0.01 (at most 9, near-duplicates\n"
     "dropped). --flesh and --landscape turn on the focus rules (not both).\n"
-    "Prints the target L*a*b*, the recipes in hue order and the index of the best.\n";
+    "Prints the target L*a*b*, the recipes in hue order and the index of the best.\n"
+    "Each recipe has its stored parts (\"mix\") and the whole percentages to read\n"
+    "(\"percent\"), apportioned to sum to exactly 100.\n";
 
 namespace {
 
@@ -33,11 +36,15 @@ palette_mixer::RgbColor parseColor(const std::string& text) {
 nlohmann::ordered_json matchJson(const palette_mixer::ColorMatch& match) {
     nlohmann::ordered_json parts = nlohmann::ordered_json::object();
     for (const auto& [code, percent] : match.mixedColor.mix) parts[code] = percent;
+    // "mix" is the stored recipe; "percent" is what a painter reads, summing to 100.
+    nlohmann::ordered_json shown = nlohmann::ordered_json::object();
+    for (const auto& [code, percent] : palette_mixer::displayedPercentages(match.mixedColor.mix)) shown[code] = percent;
     nlohmann::ordered_json json;
     json["hex"] = match.mixedColor.hex;
     json["name"] = match.mixedColor.name;
     json["category"] = match.mixedColor.category;
     json["mix"] = std::move(parts);
+    json["percent"] = std::move(shown);
     json["distance"] = match.distance;
     json["score"] = match.score;
     return json;

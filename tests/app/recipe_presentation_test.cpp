@@ -5,7 +5,10 @@
 #include <mutex>
 
 #include "common/log.h"
+#include "palette_mixer/paint_catalog.h"
 #include "screens/recipe_presentation.h"
+#include "theme/app_theme.h"
+#include "theme/contrast.h"
 
 using namespace hueloom::app;
 using hueloom::palette_mixer::ColorMatch;
@@ -258,6 +261,123 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, expected);
         QCOMPARE(colorFromHex(text.toStdString()).value_or(QColor()), expected);
+    }
+
+    // Stored pair parts rounded one by one ("26 % + 75 %") read as 100 on the card.
+    void shownPercentagesSumToOneHundred_data() {
+        QTest::addColumn<QList<int>>("stored");  // paints a, b, c in this order
+        QTest::addColumn<QList<int>>("shown");   // rows, largest first
+        QTest::newRow("pair stored as 101") << QList<int>{26, 75} << QList<int>{74, 26};
+        QTest::newRow("pair stored as 99") << QList<int>{26, 73} << QList<int>{74, 26};
+        QTest::newRow("triple already 100") << QList<int>{50, 30, 20} << QList<int>{50, 30, 20};
+        QTest::newRow("three equal thirds") << QList<int>{33, 33, 33} << QList<int>{34, 33, 33};
+    }
+    void shownPercentagesSumToOneHundred() {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, shown);
+        const std::vector<PaintColor> paints{paint("a", "A", "#F4F2EA"), paint("b", "B", "#8A3F22"),
+                                             paint("c", "C", "#283C8C")};
+        hueloom::palette_mixer::RecipeParts mix;
+        const char* codes[] = {"a", "b", "c"};
+        for (int i = 0; i < stored.size(); ++i) mix.emplace_back(codes[i], stored[i]);
+        QList<int> percents;
+        for (const QVariant& row : presentMatch(match("#808080", 0, mix), paints).value("paints").toList())
+            percents.append(row.toMap().value("percent").toInt());
+        QCOMPARE(percents, shown);
+    }
+
+    void contrastOfKnownPairs_data() {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("same colour") << QColor(0x80, 0x40, 0x20) << QColor(0x80, 0x40, 0x20) << 1.0;
+        // The grey that just misses AA on white.
+        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.4783;
+        QTest::newRow("white on the amber") << QColor(Qt::white) << QColor(0xE6, 0x95, 0x00) << 2.4239;
+    }
+    void contrastOfKnownPairs() {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(contrastRatio(a, b) - ratio) < 1e-3, qPrintable(QString::number(contrastRatio(a, b))));
+        QVERIFY(std::abs(contrastRatio(b, a) - ratio) < 1e-3);
+    }
+
+    void translucentColoursAreLaidOverTheirBackground() {
+        const QColor half = composite(QColor(Qt::white), 0.5, QColor(Qt::black));
+        QCOMPARE(half.red(), 128);
+        QCOMPARE(half.alpha(), 255);
+        const QColor bar = composite(QColor(0xF4, 0xF2, 0xEA), kPaintBarOpacity, QColor(0x2A, 0x26, 0x24));
+        QCOMPARE(bar, QColor::fromRgbF(static_cast<float>(0.7 * 0xF4 / 255.0 + 0.3 * 0x2A / 255.0),
+                                       static_cast<float>(0.7 * 0xF2 / 255.0 + 0.3 * 0x26 / 255.0),
+                                       static_cast<float>(0.7 * 0xEA / 255.0 + 0.3 * 0x24 / 255.0)));
+    }
+
+    // Every paint of the catalogue: its row's name and percentage keep 4.5 : 1
+    // over the bar (the paint at 70 % over the track), over the bare track,
+    // and over their plate when they have one.
+    void paintRowTextReadsOnEveryCatalogueColour() {
+        const auto& catalogue = hueloom::palette_mixer::PaintCatalog::loadEmbedded();
+        QCOMPARE(catalogue.size(), std::size_t{129});
+        const QColor track = paintRowTrack();
+        int backed = 0;
+        for (const PaintColor& p : catalogue) {
+            const QColor colour = colorFromHex(p.hex).value();
+            const RowTextStyle style = paintRowTextStyle(colour, track);
+            const QColor bar = composite(colour, kPaintBarOpacity, track);
+            const QList<QColor> behind = style.backed ? QList<QColor>{style.backing} : QList<QColor>{bar, track};
+            for (const QColor& background : behind) {
+                const double ratio = textContrast(style.text, background);
+                QVERIFY2(ratio >= kTextContrastMinimum,
+                         qPrintable(QString("%1 %2: %3").arg(QString::fromStdString(p.name), p.hex.c_str()).arg(ratio)));
+            }
+            QVERIFY(lowestRowTextContrast(style, colour, track) >= kTextContrastMinimum);
+            if (style.backed) {
+                QCOMPARE(style.backing.alpha(), 255);
+                ++backed;
+            }
+        }
+        // The whites and the pale colours need the plate; the dark ones do not.
+        const QColor titanium = colorFromHex(hueloom::palette_mixer::PaintCatalog::findByCode(catalogue, "101")->hex).value();
+        QVERIFY(textContrast(QColor::fromRgbF(1, 1, 1, 0.95f), composite(titanium, kPaintBarOpacity, track)) <
+                kTextContrastMinimum);
+        QVERIFY(paintRowTextStyle(titanium, track).backed);
+        QVERIFY(!paintRowTextStyle(QColor(0x23, 0x1F, 0x20), track).backed);
+        QVERIFY(backed > 0 && backed < 129);
+    }
+
+    void cardRowsCarryTheirTextStyle() {
+        const std::vector<PaintColor> paints{paint("w", "Titanium White", "#F4F2EA"), paint("k", "Ivory Black", "#231F20")};
+        const QVariantList rows = presentMatch(match("#808080", 0, {{"w", 50}, {"k", 50}}), paints).value("paints").toList();
+        QCOMPARE(rows.size(), 2);
+        const QVariantMap white = rows.at(0).toMap();
+        const QVariantMap black = rows.at(1).toMap();
+        QCOMPARE(white.value("textBacked").toBool(), true);
+        QCOMPARE(white.value("backingColor").value<QColor>(), paintRowTrack());
+        QCOMPARE(black.value("textBacked").toBool(), false);
+        QVERIFY(textContrast(black.value("textColor").value<QColor>(), paintRowTrack()) >= kTextContrastMinimum);
+    }
+
+    // The theme's text-on-fill pairs, as drawn: the onboarding's main button
+    // and the dialogs' emphasised button (the accent's dark tone on the
+    // amber), dialog text on the dialog surface, "Skip" on the screen.
+    void themeTextPairsReadAtAA_data() {
+        const ThemeColors theme = buildAppTheme();
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("button label on the accent") << theme.onAccent << theme.accent;
+        QTest::newRow("dialog title") << theme.onSurface << theme.dialogSurface;
+        QTest::newRow("dialog message") << theme.onSurfaceVariant << theme.dialogSurface;
+        QTest::newRow("Skip, white at 60 %") << QColor::fromRgbF(1, 1, 1, 0.6f) << theme.screenBackground;
+        QTest::newRow("text on the screen") << theme.onSurface << theme.screenBackground;
+        QTest::newRow("notice text") << QColor(Qt::white) << QColor(0x32, 0x32, 0x32);
+    }
+    void themeTextPairsReadAtAA() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        const double ratio = textContrast(text, background);
+        QVERIFY2(ratio >= kTextContrastMinimum, qPrintable(QString::number(ratio)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "screens/recipe_list_model.h"
 #include "screens/recipe_presentation.h"
 #include "screens/sheet_controller.h"
+#include "theme/app_theme.h"
 #include "views/drafting_grid.h"
 #include "views/image_view.h"
 #include "views/overlay_geometry.h"
@@ -474,6 +476,89 @@ private slots:
         scene.click(scene.find("swatch0"));  // the selected one: ignored
         scene.click(scene.find("swatch3"));
         QCOMPARE(scene.root()->property("asked").toList(), QVariantList{3});
+    }
+
+    // The chip hugs the palette's name, up to the room the rating leaves,
+    // with no binding loop between their widths.
+    void paletteChipHugsItsName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << QStringLiteral("Zorn") << false;
+        QTest::newRow("too long for the row")
+            << QStringLiteral("My very own palette of earth colours for portraits in the north light studio") << true;
+    }
+    void paletteChipHugsItsName() {
+        QFETCH(QString, name);
+        QFETCH(bool, elided);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        Scene scene("RecipeSection { width: 360; targetColor: 'red'; selectedIndex: 0 }");
+        QVERIFY(scene.ready());
+        scene.root()->setProperty("paletteName", name);
+        scene.root()->setProperty("matches", cards(3));
+        QTRY_VERIFY(scene.find("paletteChip") != nullptr);
+        QQuickItem* chip = scene.find("paletteChip");
+        QQuickItem* text = scene.find("paletteName");
+        QQuickItem* rating = scene.find("qualityIndicator");
+        const double implicitText = text->implicitWidth();
+        QVERIFY(chip->width() > 18);
+        if (elided) {
+            QVERIFY(text->width() < implicitText);
+            QVERIFY(chip->x() + chip->width() <= rating->x() + 0.5);
+        } else {
+            QCOMPARE(text->width(), implicitText);
+        }
+        // The name lies inside the chip's outline.
+        const QPointF textEnd = text->mapToItem(chip, QPointF(text->width(), 0));
+        QVERIFY(textEnd.x() <= chip->width());
+    }
+
+    void paintRowPlateFollowsTheStyle() {
+        Scene scene("Column { width: 300\n"
+                    "RecipePaintRow { objectName: 'plain'; width: 300; name: 'Ivory Black'; percent: 40\n"
+                    "  paintColor: '#231F20' }\n"
+                    "RecipePaintRow { objectName: 'backed'; width: 300; name: 'Titanium White'; percent: 60\n"
+                    "  paintColor: '#F4F2EA'; textBacked: true; backingColor: '#2A2624'; textColor: '#F2FFFFFF' } }");
+        QVERIFY(scene.ready());
+        const auto child = [&](const char* row, const char* name) {
+            return scene.find(row)->findChild<QQuickItem*>(QString::fromLatin1(name));
+        };
+        QVERIFY(!child("plain", "nameBacking")->isVisible());
+        QVERIFY(child("backed", "nameBacking")->isVisible());
+        QVERIFY(child("backed", "percentBacking")->isVisible());
+        QCOMPARE(child("backed", "nameBacking")->property("color").value<QColor>(), QColor(0x2A, 0x26, 0x24));
+        QCOMPARE(child("backed", "paintName")->property("color").value<QColor>(), QColor::fromRgba(0xF2FFFFFF));
+        // The slot the bar fills is the colour the text was chosen against.
+        QCOMPARE(child("plain", "track")->property("color").value<QColor>(), paintRowTrack());
+    }
+
+    // The update dialog: the theme's surface, "Download" on the accent in
+    // the accent's dark tone, labels as spelled, and no binding loop.
+    void updateDialogWearsTheTheme() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        Scene scene("Item { UpdateDialog { objectName: 'dialog'; anchors.centerIn: parent; title: 'Update Available'\n"
+                    "  message: 'Hueloom 9.9.9 is available. You\\'re on 0.1.0.' } }",
+                    QSize(800, 600));
+        QVERIFY(scene.ready());
+        QObject* dialog = scene.root()->findChild<QObject*>(QStringLiteral("dialog"));
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(dialog->property("width").toDouble() <= 420);
+        const ThemeColors theme = buildAppTheme();
+        auto* download = dialog->findChild<QQuickItem*>(QStringLiteral("updateDownloadButton"));
+        auto* later = dialog->findChild<QQuickItem*>(QStringLiteral("updateLaterButton"));
+        QVERIFY(download != nullptr && later != nullptr);
+        const auto labelOf = [](QQuickItem* button) { return button->property("contentItem").value<QQuickItem*>(); };
+        const auto backgroundOf = [](QQuickItem* button) { return button->property("background").value<QQuickItem*>(); };
+        QCOMPARE(backgroundOf(download)->property("color").value<QColor>(), theme.accent);
+        QCOMPARE(labelOf(download)->property("color").value<QColor>(), theme.onAccent);
+        QCOMPARE(labelOf(download)->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        QCOMPARE(labelOf(later)->property("text").toString(), QStringLiteral("Later"));
+        QCOMPARE(dialog->property("background").value<QQuickItem*>()->property("color").value<QColor>(), theme.dialogSurface);
+
+        QSignalSpy accepted(dialog, SIGNAL(accepted()));
+        scene.click(download);
+        QTRY_COMPARE(accepted.count(), 1);
     }
 
     void paintRowBarAndScrollingName() {

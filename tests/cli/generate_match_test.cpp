@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "cli_runner.h"
@@ -105,6 +108,17 @@ TEST(CliGenerateMatch, MatchRunsTheApplicationsPick) {
         EXPECT_EQ(match["hex"], pick.matches[i].mixedColor.hex) << i;
         EXPECT_EQ(match["score"].get<double>(), pick.matches[i].score) << i;
         EXPECT_EQ(match["distance"].get<double>(), pick.matches[i].distance) << i;
+        // The stored parts as they are, and beside them the parts to read, summing to 100.
+        std::vector<std::string> mixCodes, percentCodes;
+        int total = 0;
+        for (const auto& [code, value] : match["mix"].items()) mixCodes.push_back(code);
+        for (const auto& [code, value] : match["percent"].items()) {
+            percentCodes.push_back(code);
+            total += value.get<int>();
+            EXPECT_LE(std::abs(value.get<int>() - match["mix"][code].get<int>()), 1) << i << " " << code;
+        }
+        EXPECT_EQ(percentCodes, mixCodes) << i;
+        EXPECT_EQ(total, 100) << i;
     }
     EXPECT_EQ(doc["selected"], pick.selectedIndex);
 }

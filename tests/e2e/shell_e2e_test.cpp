@@ -213,6 +213,56 @@ bool resizeWindow(const QString& display, const QString& window, int width, int 
     return ok;
 }
 
+
+// Gives the window the keyboard (there is no window manager to do it) and presses a key.
+bool pressKey(const QString& display, const QString& window, const QString& key) {
+    bool focused = false, pressed = false;
+    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}, &focused);
+    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &pressed);
+    return focused && pressed;
+}
+
+// Share of the pixels in `area` that differ clearly between two screenshots.
+double changedShare(const QImage& before, const QImage& after, const QRect& area) {
+    if (before.size() != after.size()) return 1.0;
+    const QRect inside = area.intersected(before.rect());
+    if (inside.isEmpty()) return 0;
+    qint64 changed = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor a(before.pixel(x, y)), b(after.pixel(x, y));
+            changed += near(a, b, 24) ? 0 : 1;
+        }
+    }
+    return static_cast<double>(changed) / (static_cast<double>(inside.width()) * inside.height());
+}
+
+// Saturated, bright pixels: the colour glyphs of an emoji, never the grey
+// outline of a missing glyph nor the star icons.
+bool colourful(const QColor& c) { return c.hsvSaturationF() > 0.45 && c.valueF() > 0.55; }
+bool accentRing(const QColor& c) { return near(c, QColor(0xE6, 0x95, 0x00), 40); }
+
+// The toolbar's columns: 48 × 48 buttons, 8 apart, 15 below the top edge and
+// 8 in from the side; a column holds only the controls that are shown, so
+// cells are looked at from the top until one holds no icon over the picture.
+constexpr int kToolbarTop = 15;
+constexpr int kToolbarSide = 8;
+constexpr int kToolbarCell = 48;
+constexpr int kToolbarStep = 56;
+constexpr int kMaxToolbarCells = 6;
+
+QList<QPoint> toolbarButtons(const QImage& screen, const QColor& photo, bool rightColumn) {
+    QList<QPoint> centres;
+    const int left = rightColumn ? screen.width() - kToolbarSide - kToolbarCell : kToolbarSide;
+    for (int cell = 0; cell < kMaxToolbarCells; ++cell) {
+        const QRect area(left, kToolbarTop + cell * kToolbarStep, kToolbarCell, kToolbarCell);
+        const double drawn = shareOf(screen, area, [&](const QColor& c) { return !near(c, photo, 12); });
+        if (drawn < 0.03) break;
+        centres.append(area.center());
+    }
+    return centres;
+}
+
 }  // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -270,6 +320,17 @@ private slots:
                      "no amber icon on the first onboarding page");
             QVERIFY(shareOf(firstPage, QRect(0, 0, 40, 40), screenBackground) > 0.9);
 
+            // The arrow keys turn the pages: right to the second, left back to the first.
+            const QRect pageArea(0, 0, frame.width, frame.height - 120);
+            QVERIFY(pressKey(screen, window, QStringLiteral("Right")));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage secondPage = screenshot(screen, frame, QStringLiteral("2b-onboarding-page-2-by-arrow"));
+            QVERIFY2(changedShare(firstPage, secondPage, pageArea) > 0.005, "the right arrow did not turn the page");
+            QVERIFY(pressKey(screen, window, QStringLiteral("Left")));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage backAgain = screenshot(screen, frame, QStringLiteral("2c-onboarding-page-1-by-arrow"));
+            QVERIFY2(changedShare(firstPage, backAgain, pageArea) < 0.001, "the left arrow did not go back");
+
             // "Next" three times, then "Get Started" in the same place.
             const int mainButtonX = frame.x + frame.width - 68;
             const int mainButtonY = frame.y + frame.height - 48;
@@ -287,6 +348,7 @@ private slots:
             QTest::qWait(kAnimationSettleMs);
             const QImage mainScreen = screenshot(screen, frame, QStringLiteral("4-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
 
             // The flag is stored, in a file only its owner may read.
             const QString preferences = appConfig + QStringLiteral("/preferences.json");
@@ -394,6 +456,230 @@ private slots:
 
         QVERIFY(requestClose(screen, window));
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+    }
+
+    // Before any picture: a click on the invitation opens the file dialog
+    // (drawn by Qt inside the window, as there is no desktop dialog under
+    // Xvfb); Escape closes it, and it opens again.
+    void theEmptyStateOpensTheFileDialog() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        QTemporaryDir configHome;
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), nlohmann::json::object()));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const Geometry frame = windowGeometry(screen, window);
+        QTest::qWait(kTitleVisibleAfterMs);
+        const QPoint centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
+        QVERIFY(clickAt(screen, centre.x(), centre.y()));
+        QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage empty = screenshot(screen, frame, QStringLiteral("9-empty-state"));
+        const QRect middle(frame.width / 4, frame.height / 4, frame.width / 2, frame.height / 2);
+
+        for (int opening = 1; opening <= 2; ++opening) {
+            QVERIFY(clickAt(screen, centre.x(), centre.y()));
+            QTRY_VERIFY2_WITH_TIMEOUT(app.log().count("FileDialogService: dialog opened") == opening,
+                                      app.log().constData(), kStepLimitMs);
+            QTest::qWait(kAnimationSettleMs);
+            const QImage dialog = screenshot(screen, frame, QStringLiteral("10-file-dialog"));
+            QVERIFY2(changedShare(empty, dialog, middle) > 0.2, "no file dialog over the empty state");
+            QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+            QTRY_VERIFY2_WITH_TIMEOUT(app.log().count("FileDialogService: cancelled") == opening,
+                                      app.log().constData(), kStepLimitMs);
+            QCOMPARE(app.process().state(), QProcess::Running);
+        }
+        QTest::qWait(kAnimationSettleMs);
+        const QImage closed = screenshot(screen, frame, QStringLiteral("11-file-dialog-closed"));
+        QVERIFY2(changedShare(empty, closed, middle) < 0.02, "the file dialog did not go away");
+        QVERIFY2(!app.log().contains("cannot create the dialog"), app.log().constData());
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+    }
+
+    // Every control the main screen shows, clicked once: the program keeps
+    // running and something visible answers (the file dialog, a panel, the
+    // card). Controls whose feature is not built yet must still not crash.
+    // The card rates in emoji, which must be drawn in colour; Tab puts a
+    // visible ring on a toolbar control; the log holds no binding loop.
+    void everyControlOfTheMainScreenAnswersAClick() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        const QColor skin(200, 150, 120);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(skin);
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
+                                     {{"last_image_path", photo.toStdString()}, {"quality_display_mode", "emoji"}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const Geometry frame = windowGeometry(screen, window);
+        const QPoint away(frame.x + frame.width * 3 / 4, frame.y + frame.height / 2);
+        const auto moveAway = [&] {
+            runTool(screen, QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(away.x()), QString::number(away.y())});
+        };
+        const auto stillRunning = [&] { return app.process().state() == QProcess::Running; };
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+
+        // The toolbar's controls, found over the plain picture before any panel opens.
+        const QImage plain = screenshot(screen, frame, QStringLiteral("12-toolbar"));
+        QList<QPoint> buttons = toolbarButtons(plain, skin, false);
+        const int leftCount = static_cast<int>(buttons.size());
+        buttons += toolbarButtons(plain, skin, true);
+        QVERIFY2(leftCount >= 1 && buttons.size() > leftCount, "no toolbar controls found on either side");
+
+        // A pick: the side panel with its card.
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("recipes for #C89678"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        QImage card = screenshot(screen, frame, QStringLiteral("13-card-emoji"));
+
+        // The card's banner shows the picked colour itself on its left half (its
+        // label sits further right); the panel around it is the blurred,
+        // darkened picture.
+        int bannerTop = -1, bannerBottom = -1;
+        for (int y = 150; y < frame.height - 100; ++y) {
+            const bool target = near(QColor(card.pixel(56, y)), skin, 3) && near(QColor(card.pixel(70, y)), skin, 3);
+            if (target && bannerTop < 0) bannerTop = y;
+            if (!target && bannerTop >= 0) {
+                bannerBottom = y;
+                break;
+            }
+        }
+        QVERIFY2(bannerTop > 0 && bannerBottom - bannerTop > 60,
+                 qPrintable(QStringLiteral("no colour banner on the card (%1..%2)").arg(bannerTop).arg(bannerBottom)));
+        // Header row: the palette chip on the left, the rating on the right, 12 below the banner.
+        const int headerY = bannerBottom + 12 + 14;
+        const QRect rating(292, headerY - 14, 60, 28);
+        QVERIFY2(shareOf(card, rating, colourful) > 0.05, "the emoji rating is not drawn in colour");
+
+        // The rating: a tap shows the colour difference as a number.
+        QVERIFY(clickAt(screen, frame.x + 330, frame.y + headerY));
+        moveAway();
+        QTest::qWait(400);
+        const QImage deltaE = screenshot(screen, frame, QStringLiteral("14-card-delta-e"));
+        QVERIFY2(changedShare(card, deltaE, rating) > 0.05, "tapping the rating changed nothing");
+        QVERIFY(stillRunning());
+        // The palette chip has no action of its own; it must not crash.
+        QVERIFY(clickAt(screen, frame.x + 70, frame.y + headerY));
+        moveAway();
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(stillRunning());
+
+        // The alternatives: the centre swatch has the primary (light amber) border.
+        card = screenshot(screen, frame, QStringLiteral("15-card-swatches"));
+        const QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
+        int sumX = 0, sumY = 0, hits = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y) {
+            for (int x = below.left(); x <= below.right(); ++x) {
+                const QColor c(card.pixel(x, y));
+                if (c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150) {
+                    sumX += x;
+                    sumY += y;
+                    ++hits;
+                }
+            }
+        }
+        QVERIFY2(hits > 20, "no swatch row with a centre swatch on the card");
+        const QPoint centreSwatch(sumX / hits, sumY / hits);
+        const QRect mixHalf(200, bannerTop + 4, 130, bannerBottom - bannerTop - 30);
+        bool selectionMoved = false;
+        for (const int offset : {-32, 0, 32}) {
+            const QImage before = screenshot(screen, frame, QStringLiteral("16-before-swatch"));
+            QVERIFY(clickAt(screen, frame.x + centreSwatch.x() + offset, frame.y + centreSwatch.y()));
+            moveAway();
+            QTest::qWait(kAnimationSettleMs);
+            QVERIFY(stillRunning());
+            const QImage after = screenshot(screen, frame, QStringLiteral("17-after-swatch"));
+            selectionMoved = selectionMoved || changedShare(before, after, mixHalf) > 0.5;
+        }
+        QVERIFY2(selectionMoved, "tapping the alternative swatches never showed another match");
+
+        // Each toolbar control.
+        int dialogs = 0, leftChanges = 0;
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QImage before = screenshot(screen, frame, QStringLiteral("18-before-button-%1").arg(i));
+            const qsizetype opened = app.log().count("FileDialogService: dialog opened");
+            QVERIFY(clickAt(screen, frame.x + buttons[i].x(), frame.y + buttons[i].y()));
+            moveAway();
+            QTest::qWait(kAnimationSettleMs);
+            QVERIFY2(stillRunning(), qPrintable(QStringLiteral("the program ended after toolbar control %1").arg(i)));
+            const QImage after = screenshot(screen, frame, QStringLiteral("19-after-button-%1").arg(i));
+            if (app.log().count("FileDialogService: dialog opened") > opened) {
+                ++dialogs;
+                QVERIFY2(changedShare(before, after, QRect(frame.width / 4, frame.height / 4, frame.width / 2,
+                                                           frame.height / 2)) > 0.2,
+                         "the file dialog is not drawn");
+                const qsizetype cancelled = app.log().count("FileDialogService: cancelled");
+                QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+                QTRY_VERIFY2_WITH_TIMEOUT(app.log().count("FileDialogService: cancelled") > cancelled,
+                                          app.log().constData(), kStepLimitMs);
+                QTest::qWait(kAnimationSettleMs);
+            } else if (i < leftCount && changedShare(before, after, after.rect()) > 0.01) {
+                ++leftChanges;
+            }
+            QVERIFY(stillRunning());
+        }
+        QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
+        QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");
+
+        // Tab walks the focus onto the toolbar, with a visible ring, and on to the next control.
+        const auto ringedControl = [&](const QString& name) {
+            const QImage focused = screenshot(screen, frame, name);
+            for (int i = 0; i < buttons.size(); ++i) {
+                const QRect cell(buttons[i].x() - 28, buttons[i].y() - 28, 56, 56);
+                if (shareOf(focused, cell, accentRing) > 0.03) return i;
+            }
+            return -1;
+        };
+        int ringed = -1;
+        for (int press = 0; press < 8 && ringed < 0; ++press) {
+            QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
+            QTest::qWait(300);
+            ringed = ringedControl(QStringLiteral("20-focus-ring"));
+        }
+        QVERIFY2(ringed >= 0, "Tab shows no focus ring on a toolbar control");
+        if (buttons.size() > 1 && ringed + 1 < buttons.size()) {
+            QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
+            QTest::qWait(300);
+            QCOMPARE(ringedControl(QStringLiteral("21-focus-ring-next")), ringed + 1);
+        }
+        QVERIFY(stillRunning());
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY2(!app.log().contains("cannot create the dialog"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 0);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 class QQmlEngine;
 class QQuickItem;
@@ -16,11 +17,18 @@ public:
     // Name filter of the image files the application decodes.
     static const QStringList kImageNameFilters;
 
-    FileDialogService(QQmlEngine& engine, QObject* parent = nullptr);
+    // The dialog's QML, compiled into the application's module.
+    static const QUrl kDialogSource;
 
-    // Opens the dialog over `parentItem`; false when the dialog could not be made.
-    // Exactly one of imageChosen / cancelled follows a true answer.
+    // `dialogSource` is replaceable so a test can hand it a component that fails to load.
+    explicit FileDialogService(QQmlEngine& engine, QUrl dialogSource = kDialogSource, QObject* parent = nullptr);
+
+    // Opens the dialog over `parentItem`; false when the dialog could not be
+    // made (the reason is logged and kept in lastError()). Exactly one of
+    // imageChosen / cancelled follows a true answer.
     bool pickImage(QQuickItem* parentItem);
+    // Why the last pickImage() failed; empty after a success.
+    const QString& lastError() const { return _lastError; }
     // A desktop dialog cannot lose its answer when the application stops, so
     // there is never a lost pick to recover.
     QString retrieveLostPick() const { return {}; }
@@ -35,7 +43,9 @@ private slots:
 
 private:
     QQmlEngine& _engine;
+    QUrl _dialogSource;
     QPointer<QObject> _openDialog;
+    QString _lastError;
 };
 
 }  // namespace hueloom::app

@@ -397,31 +397,9 @@ Item {
         }
     }
 
-    Dialog {
+    UpdateDialog {
         id: updateDialog
-        objectName: "updateDialog"
-        property string message
         anchors.centerIn: parent
-        modal: true
-        Label {
-            text: updateDialog.message
-            wrapMode: Text.Wrap
-        }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            spacing: 8
-            padding: 8
-            Button {
-                text: "Download"
-                highlighted: true
-                onClicked: updateDialog.accept()
-            }
-            Button {
-                text: "Later"
-                flat: true
-                onClicked: updateDialog.reject()
-            }
-        }
         onAccepted: vm.openUpdateDownload()
     }
 }

@@ -45,12 +45,17 @@ Column {
         width: content.width
         height: Math.max(chip.height, indicator.height)
 
+        // The chip hugs its name up to the room the rating leaves; the name's
+        // width is worked out from that room, never from the chip's own width.
         Rectangle {
             id: chip
+            objectName: "paletteChip"
+            readonly property real roomForChip: Math.max(0, parent.width - indicator.width - 12)
+            readonly property real chipPadding: 10
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             height: 28
-            width: Math.min(chipRow.implicitWidth + 20, parent.width - indicator.width - 12)
+            width: chipRow.implicitWidth + 2 * chipPadding
             radius: 8
             color: "transparent"
             border.width: 1
@@ -58,10 +63,11 @@ Column {
             Row {
                 id: chipRow
                 anchors.left: parent.left
-                anchors.leftMargin: 10
+                anchors.leftMargin: chip.chipPadding
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 OnboardingIcon {
+                    id: chipIcon
                     width: 16
                     height: 16
                     icon: "palette"
@@ -73,7 +79,8 @@ Column {
                     color: AppTheme.onSurface
                     font.pixelSize: 12
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, chip.width - 42)
+                    width: Math.max(0, Math.min(implicitWidth,
+                                                chip.roomForChip - 2 * chip.chipPadding - chipIcon.width - chipRow.spacing))
                 }
             }
         }
@@ -125,6 +132,9 @@ Column {
                 name: modelData.name
                 paintColor: modelData.color
                 percent: modelData.percent
+                textColor: modelData.textColor
+                textBacked: modelData.textBacked
+                backingColor: modelData.backingColor
             }
         }
     }

@@ -3,7 +3,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Hueloom
 
 Item {
@@ -11,6 +10,11 @@ Item {
 
     property alias services: viewModel.services
     signal nextScreenChosen(string screen)
+
+    // The arrow keys turn the pages as a swipe does; they never finish the introduction.
+    focus: true
+    Keys.onRightPressed: pageView.incrementCurrentIndex()
+    Keys.onLeftPressed: pageView.decrementCurrentIndex()
 
     OnboardingViewModel {
         id: viewModel
@@ -81,27 +85,23 @@ Item {
         anchors.bottomMargin: 24
         height: Math.max(skipButton.implicitHeight, mainButton.implicitHeight)
 
-        Button {
+        ThemedButton {
             id: skipButton
             objectName: "skipButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "Skip"
-            flat: true
-            font.capitalization: Font.MixedCase
-            Material.foreground: Qt.rgba(1, 1, 1, 0.6)
+            filled: false
+            labelColor: Qt.rgba(1, 1, 1, 0.6)
             onClicked: viewModel.complete()
         }
-        Button {
+        // Filled with the amber and written in its dark tone (white on the amber reads at 2.4 : 1).
+        ThemedButton {
             id: mainButton
             objectName: "mainButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: viewModel.mainButtonLabel
-            highlighted: true
-            font.capitalization: Font.MixedCase
-            Material.background: AppTheme.accent
-            Material.foreground: "black"
             onClicked: viewModel.next()
         }
     }

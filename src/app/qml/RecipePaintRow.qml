@@ -1,9 +1,12 @@
-// One paint of a recipe: a 24 px bar whose fill, anchored at the right, is as
+// One paint of a recipe: a 24 px slot whose fill, anchored at the right, is as
 // wide as the paint's share, with the paint's name on the left and its
 // percentage on the right. A name too long for its space scrolls back and
-// forth.
+// forth. The text colour, and a backing plate where no colour reads on both
+// the fill and the slot (white paints), come from the cards' model
+// (paintRowTextStyle), so every row keeps 4.5 : 1.
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Hueloom
 
 Item {
     id: row
@@ -11,6 +14,9 @@ Item {
     property string name
     property color paintColor: "grey"
     property int percent: 0
+    property color textColor: Qt.rgba(1, 1, 1, 0.95)
+    property bool textBacked: false
+    property color backingColor: "transparent"
 
     // Scrolling of an over-long name.
     readonly property int scrollStartDelayMs: 800
@@ -19,6 +25,13 @@ Item {
     readonly property real nameOverflow: Math.max(0, nameText.implicitWidth - nameClip.width)
 
     implicitHeight: 24
+
+    // The slot the fill lies in; its colour is the one the text colours were chosen against.
+    Rectangle {
+        objectName: "track"
+        anchors.fill: parent
+        color: AppTheme.paintRowTrack
+    }
 
     Rectangle {
         objectName: "shareBar"
@@ -30,16 +43,37 @@ Item {
         opacity: 0.7
     }
 
+    // The shadow only helps light text; on a plate it is not needed (each
+    // use sets layer.enabled from the row).
     component ShadowText: Text {
-        color: Qt.rgba(1, 1, 1, 0.95)
         font.pixelSize: 13
-        layer.enabled: true
         layer.effect: DropShadow {
             color: Qt.rgba(0, 0, 0, 0.6)
             radius: 2
             samples: 5
             transparentBorder: true
         }
+    }
+
+    Rectangle {
+        objectName: "nameBacking"
+        visible: row.textBacked
+        radius: 4
+        color: row.backingColor
+        x: nameClip.x - 4
+        y: nameClip.y - 1
+        width: Math.min(nameText.implicitWidth, nameClip.width) + 8
+        height: nameClip.height + 2
+    }
+    Rectangle {
+        objectName: "percentBacking"
+        visible: row.textBacked
+        radius: 4
+        color: row.backingColor
+        x: percentText.x - 4
+        y: percentText.y - 1
+        width: percentText.implicitWidth + 8
+        height: percentText.implicitHeight + 2
     }
 
     Item {
@@ -56,6 +90,8 @@ Item {
             id: nameText
             objectName: "paintName"
             text: row.name
+            color: row.textColor
+            layer.enabled: !row.textBacked
         }
 
         SequentialAnimation {
@@ -84,6 +120,8 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.percent + "%"
+        color: row.textColor
+        layer.enabled: !row.textBacked
         font.weight: Font.Medium
     }
 }

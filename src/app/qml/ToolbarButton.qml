@@ -15,6 +15,9 @@ AbstractButton {
     implicitWidth: 48
     implicitHeight: 48
     hoverEnabled: true
+    // Reached with Tab as well as the mouse; the ring shows where the keyboard is.
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: tooltip
     opacity: enabled ? 1 : 0.4
 
     ToolTip.visible: hovered && tooltip.length > 0
@@ -44,5 +47,10 @@ AbstractButton {
     background: Rectangle {
         radius: width / 2
         color: button.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        FocusRing {
+            control: button
+            shown: button.visualFocus
+            radius: width / 2
+        }
     }
 }

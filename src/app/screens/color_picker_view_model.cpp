@@ -173,7 +173,8 @@ void ColorPickerViewModel::_checkForUpdate() {
 
 void ColorPickerViewModel::openUpdateDownload() {
     if (!_deps.updates || _deps.updates->downloadUrl().isEmpty() || !_deps.urlLauncher) return;
-    _deps.urlLauncher->openUrl(QUrl(_deps.updates->downloadUrl()));
+    if (!_deps.urlLauncher->openUrl(QUrl(_deps.updates->downloadUrl())))
+        _notice(QStringLiteral("The download page could not be opened."), kProblemNoticeMs);
 }
 
 // ---------------------------------------------------------------- opening a picture

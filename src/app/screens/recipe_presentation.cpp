@@ -6,7 +6,9 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "palette_mixer/color_records.h"
+#include "palette_mixer/displayed_percentages.h"
 #include "screens/sheet_rules.h"
+#include "theme/app_theme.h"
 
 namespace hueloom::app {
 
@@ -32,15 +34,6 @@ constexpr const char* kLowestEmoji = "\U0001F615";  // confused
 
 constexpr int kDeltaEDecimals = 3;
 
-// WCAG 2 relative luminance.
-constexpr double kLinearThreshold = 0.03928;
-constexpr double kLinearSlope = 12.92;
-constexpr double kGammaOffset = 0.055;
-constexpr double kGammaScale = 1.055;
-constexpr double kGammaExponent = 2.4;
-constexpr double kRedWeight = 0.2126;
-constexpr double kGreenWeight = 0.7152;
-constexpr double kBlueWeight = 0.0722;
 constexpr double kLightBackgroundAbove = 0.5;
 constexpr double kLabelOpacity = 0.6;
 
@@ -54,34 +47,49 @@ constexpr SwatchLook kOther{26, 1.0, false, 0.15, false};
 // Shown for a mixture whose stored colour cannot be read, so the card still lays out.
 const QColor kUnreadableMixColor(0x80, 0x80, 0x80);
 
-double linearChannel(double channel) {
-    return channel <= kLinearThreshold ? channel / kLinearSlope
-                                       : std::pow((channel + kGammaOffset) / kGammaScale, kGammaExponent);
-}
-
 const PaintColor* findPaint(std::span<const PaintColor> paints, const std::string& code) {
     const auto it = std::find_if(paints.begin(), paints.end(), [&](const PaintColor& p) { return p.code == code; });
     return it == paints.end() ? nullptr : &*it;
 }
 
+// The shares as a painter reads them; a stored mix the apportioning refuses
+// (a negative part from a damaged cache) is shown as stored.
+palette_mixer::RecipeParts shownParts(const palette_mixer::RecipeParts& mix) {
+    try {
+        return palette_mixer::displayedPercentages(mix);
+    } catch (const InvalidArgumentError& error) {
+        log::write(std::string("Recipe presentation: mix shown as stored: ") + error.what());
+        return mix;
+    }
+}
+
 QVariantList paintRows(const palette_mixer::RecipeParts& mix, std::span<const PaintColor> paints) {
-    palette_mixer::RecipeParts ordered = mix;
+    palette_mixer::RecipeParts ordered = shownParts(mix);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QVariantList rows;
     for (const auto& [code, percent] : ordered) {
         const PaintColor* paint = findPaint(paints, code);
         if (paint == nullptr) continue;
         const QColor color = colorFromHex(paint->hex).value_or(kUnreadableMixColor);
+        const RowTextStyle text = paintRowTextStyle(color, paintRowTrack());
         rows.append(QVariantMap{{"code", QString::fromStdString(code)},
                                 {"name", QString::fromStdString(paint->name)},
                                 {"hex", QString::fromStdString(paint->hex)},
                                 {"color", color},
-                                {"percent", percent}});
+                                {"percent", percent},
+                                {"textColor", text.text},
+                                {"textBacked", text.backed},
+                                {"backingColor", text.backed ? text.backing : QColor(Qt::transparent)}});
     }
     return rows;
 }
 
 }  // namespace
+
+QColor paintRowTrack() {
+    static const QColor track = buildAppTheme().paintRowTrack;
+    return track;
+}
 
 QualityBand qualityBandFor(double distance) {
     for (const BandRow& row : kQualityBands)
@@ -91,12 +99,6 @@ QualityBand qualityBandFor(double distance) {
 
 QString deltaEText(double distance) {
     return QStringLiteral("dE ") + QString::number(distance, 'f', kDeltaEDecimals);
-}
-
-double relativeLuminance(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return kRedWeight * linearChannel(rgb.redF()) + kGreenWeight * linearChannel(rgb.greenF()) +
-           kBlueWeight * linearChannel(rgb.blueF());
 }
 
 QColor bannerLabelColor(const QColor& background) {

@@ -13,9 +13,13 @@
 //   "distance"   plain OkLab distance to the picked colour
 //   "deltaEText" "dE 0.012" (exactly three decimals)
 //   "stars"      filled stars of 5;  "emoji" the same band as one emoji
-//   "paints"     rows {"code", "name", "hex", "color", "percent"}, largest
-//                percentage first (equal ones keep the mix's order); a code
-//                that is not among the palette's paints has no row.
+//   "paints"     rows {"code", "name", "hex", "color", "percent", "textColor",
+//                "textBacked", "backingColor"}, largest percentage first
+//                (equal ones keep the mix's order); a code that is not among
+//                the palette's paints has no row. "percent" is the share a
+//                painter reads: the stored parts apportioned to sum to 100
+//                (palette_mixer::displayedPercentages). The text colours are
+//                paintRowTextStyle's for the row's track (paintRowTrack()).
 // QML reaches the helpers through the RecipePresentation singleton.
 #include <QColor>
 #include <QObject>
@@ -29,6 +33,7 @@
 
 #include "palette_mixer/paint_color.h"
 #include "palette_mixer/recipe_matcher.h"
+#include "theme/contrast.h"
 
 namespace hueloom::app {
 
@@ -43,8 +48,6 @@ QualityBand qualityBandFor(double distance);
 // "dE " and the distance with exactly three decimals.
 QString deltaEText(double distance);
 
-// WCAG relative luminance of an sRGB colour, 0 (black) .. 1 (white).
-double relativeLuminance(const QColor& color);
 // Black at 60 % on a colour lighter than 0.5 relative luminance, else white at 60 %.
 QColor bannerLabelColor(const QColor& background);
 // "#RRGGBB" (leading "#" optional) as an opaque colour; nothing when unreadable.
@@ -68,6 +71,9 @@ struct SwatchLook {
 };
 // The look of swatch `index` in a row of `count` with `selectedIndex` shown.
 SwatchLook swatchLook(int index, int selectedIndex, int count);
+
+// The colour of the slot a paint row's bar fills: the theme's highest surface.
+QColor paintRowTrack();
 
 QVariantMap presentMatch(const palette_mixer::ColorMatch& match, std::span<const palette_mixer::PaintColor> paints);
 QVariantList presentMatches(std::span<const palette_mixer::ColorMatch> matches,

@@ -82,9 +82,53 @@ ThemeColors buildAppTheme() {
     theme.surface = kSurface;
     theme.surfaceContainerHighest = kSurfaceContainerHighest;
     theme.screenBackground = kScreenBackground;
+    // The seed's own dark tone: about 6 : 1 on the amber, where white has 2.4 : 1.
+    theme.onAccent = toneOf(kSeed, kOnPrimaryTone);
+    theme.dialogSurface = kSurfaceContainerHighest;
+    theme.paintRowTrack = kSurfaceContainerHighest;
+    theme.focusRing = kSeed;
     theme.themeChangeDurationMs = kThemeChangeDurationMs;
     return theme;
 }
+
+QList<QPair<QByteArray, QByteArray>> materialStyleEnvironment(const ThemeColors& theme) {
+    const auto hex = [](const QColor& c) { return c.name(QColor::HexRgb).toLatin1(); };
+    return {{"QT_QUICK_CONTROLS_MATERIAL_THEME", theme.dark ? "Dark" : "Light"},
+            {"QT_QUICK_CONTROLS_MATERIAL_ACCENT", hex(theme.accent)},
+            {"QT_QUICK_CONTROLS_MATERIAL_PRIMARY", hex(theme.primary)},
+            {"QT_QUICK_CONTROLS_MATERIAL_BACKGROUND", hex(theme.dialogSurface)},
+            {"QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", hex(theme.onSurface)}};
+}
+
+QPalette applicationPalette(const ThemeColors& theme) {
+    QPalette palette;
+    const QColor faint = QColor::fromRgbF(theme.onSurface.redF(), theme.onSurface.greenF(), theme.onSurface.blueF(), 0.5f);
+    palette.setColor(QPalette::Window, theme.surface);
+    palette.setColor(QPalette::WindowText, theme.onSurface);
+    palette.setColor(QPalette::Base, theme.dialogSurface);
+    palette.setColor(QPalette::AlternateBase, theme.surface);
+    palette.setColor(QPalette::Text, theme.onSurface);
+    palette.setColor(QPalette::PlaceholderText, faint);
+    palette.setColor(QPalette::Button, theme.dialogSurface);
+    palette.setColor(QPalette::ButtonText, theme.onSurface);
+    palette.setColor(QPalette::BrightText, theme.onSurface);
+    palette.setColor(QPalette::Highlight, theme.accent);
+    palette.setColor(QPalette::HighlightedText, theme.onAccent);
+    palette.setColor(QPalette::ToolTipBase, theme.dialogSurface);
+    palette.setColor(QPalette::ToolTipText, theme.onSurface);
+    palette.setColor(QPalette::Link, theme.primary);
+    palette.setColor(QPalette::Light, theme.dialogSurface);
+    palette.setColor(QPalette::Midlight, theme.dialogSurface);
+    palette.setColor(QPalette::Mid, theme.surface);
+    palette.setColor(QPalette::Dark, theme.surface);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, faint);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, faint);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, faint);
+    return palette;
+}
+
+int AppTheme::labelCapitalization() const { return QFont::MixedCase; }
 
 QString pickFontFamily(const QStringList& preferred, const QStringList& installed, const QString& fallback) {
     for (const QString& family : preferred) {
