@@ -908,7 +908,8 @@ void ColorPickerViewModel::_triggerGeneration(const QString& paletteId) {
         appLog(QStringLiteral("ColorPickerScreen: cannot read the generation steps: ") +
                QString::fromUtf8(error.what()));
     }
-    std::string signature = pm::GeneratedPaletteData::createSignature(codes, steps, _includeQuaternary, _includeTertiary);
+    std::string signature = pm::GeneratedPaletteData::createSignature(
+        codes, {.includeTertiary = _includeTertiary, .includeQuaternary = _includeQuaternary, .steps = steps});
     const quint64 runId = ++_generationRequestId;
     _lastGenerationPaletteId = paletteId;
 
@@ -955,13 +956,13 @@ void ColorPickerViewModel::continueGeneration(quint64 runId, QString paletteId, 
 
 void ColorPickerViewModel::runGeneration(quint64 runId, QString paletteId, std::string signature,
                                          std::vector<pm::PaintColor> paints, int steps) {
-    const bool quaternary = _includeQuaternary;
-    const bool tertiary = _includeTertiary;
+    const pm::GenerationOptions options{
+        .includeTertiary = _includeTertiary, .includeQuaternary = _includeQuaternary, .steps = steps};
     runInBackground<GenerationAnswer>(
         [observer = deps_.backgroundWorkObserver, service = _generationService, cache = *_generationCache, id = paletteId.toStdString(),
-         signature = std::move(signature), paints = std::move(paints), steps, quaternary, tertiary] {
+         signature = std::move(signature), paints = std::move(paints), options] {
             if (observer) observer("generate");
-            auto result = service->generate(quaternary, tertiary, paints, steps);
+            auto result = service->generate(options, paints);
             if (!result) return GenerationAnswer{};
             try {
                 cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), result->mixes});
