@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/errors.h"
@@ -214,15 +215,21 @@ TEST(GenerationService, NewestRequestWinsAndTheOlderIsToldAtOnce) {
     EXPECT_EQ(outcomes->total(), 2u);
     EXPECT_EQ(*loads, 1);
 
-    // The blocking form answers nothing for a superseded request.
-    pm::GenerationService blocking(gatedLoader(gate, loads));
-    auto first = std::async(std::launch::async, [&] { return blocking.generate(kEverything, palette(9)); });
+    // The blocking form answers nothing for a superseded request, at once.
+    auto blockingGate = std::make_shared<Gate>();
+    pm::GenerationService blocking(gatedLoader(blockingGate, loads));
+    std::future<std::optional<pm::GenerationResult>> first, second;
+    const OpenOnExit openBlockingGate{blockingGate};  // before the futures wait, whatever happens
+    first = std::async(std::launch::async, [&] { return blocking.generate(kEverything, palette(9)); });
     while (blocking.latestRequest() < 1) std::this_thread::yield();
-    const auto second = blocking.generate(kPairs, palette(2));
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->mixes.size(), 2u + 13);
+    second = std::async(std::launch::async, [&] { return blocking.generate(kPairs, palette(2)); });
     ASSERT_EQ(first.wait_for(kHangGuard), std::future_status::ready);
     EXPECT_FALSE(first.get().has_value());
+    blockingGate->open();
+    ASSERT_EQ(second.wait_for(kHangGuard), std::future_status::ready);
+    const auto secondResult = second.get();
+    ASSERT_TRUE(secondResult.has_value());
+    EXPECT_EQ(secondResult->mixes.size(), 2u + 13);
 }
 
 TEST(GenerationService, TimeoutArrivesWhileTheWorkerRunsAndItsLateResultIsDropped) {
