@@ -22,7 +22,8 @@ namespace pm = hueloom::palette_mixer;
 
 namespace {
 
-constexpr int kSteps = 13;
+// Every kind of mixture, 13 steps: the largest generation the application runs.
+constexpr pm::GenerationOptions kOptions{.includeTertiary = true, .includeQuaternary = true, .steps = 13};
 constexpr std::uint32_t kRandomWeightsSeed = 2026;
 
 // A broad 15-paint palette: whites, earths, cadmiums, blues, greens, a black.
@@ -63,7 +64,7 @@ void GenerateBatched(benchmark::State& state) {
     std::size_t count = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto mixes = pm::generatePalette(palette(), true, true, &mixer(), kSteps);
+        const auto mixes = pm::generatePalette(palette(), kOptions, &mixer());
         count = mixes.size();
         benchmark::DoNotOptimize(mixes.data());
     }
@@ -79,7 +80,7 @@ void GenerateBatched(benchmark::State& state) {
 void GenerateOneByOne(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto mixes = pm::generatePaletteOneByOne(palette(), true, true, &mixer(), kSteps);
+        const auto mixes = pm::generatePaletteOneByOne(palette(), kOptions, &mixer());
         benchmark::DoNotOptimize(mixes.data());
         state.SetItemsProcessed(static_cast<std::int64_t>(mixes.size()));
     }
@@ -90,7 +91,7 @@ void GenerateOneByOne(benchmark::State& state) {
 
 const std::shared_ptr<const std::vector<pm::MixedColor>>& generated() {
     static const auto mixes = std::make_shared<const std::vector<pm::MixedColor>>(
-        pm::generatePalette(palette(), true, true, &mixer(), kSteps));
+        pm::generatePalette(palette(), kOptions, &mixer()));
     return mixes;
 }
 

@@ -11,7 +11,6 @@ namespace hueloom::cli {
 
 namespace {
 
-constexpr int kDefaultSteps = 13;
 // Far above any real palette (15 paints with every option make 113,765), low
 // enough that a mistyped list of 100 codes is refused instead of filling memory.
 constexpr std::uint64_t kMaxMixtures = 2'000'000;
@@ -47,16 +46,15 @@ GenerationArguments readGenerationArguments(Arguments& arguments) {
     if (const auto steps = arguments.option("steps")) {
         const auto value = parseInteger(*steps);
         if (!value || *value < 1 || *value > 1000) throw CliError("--steps must be an integer from 1 to 1000");
-        result.steps = static_cast<int>(*value);
-    } else {
-        result.steps = kDefaultSteps;
+        result.options.steps = static_cast<int>(*value);
     }
-    result.tertiary = arguments.flag("tertiary");
-    result.quaternary = arguments.flag("quaternary");
+    result.options.includeTertiary = arguments.flag("tertiary");
+    result.options.includeQuaternary = arguments.flag("quaternary");
 
-    const int clamped = std::clamp(result.steps, palette_mixer::GenerationService::kMinSteps,
-                                   palette_mixer::GenerationService::kMaxSteps);
-    const auto count = palette_mixer::mixtureCount(result.paints.size(), clamped, result.quaternary, result.tertiary);
+    auto clamped = result.options;
+    clamped.steps = std::clamp(clamped.steps, palette_mixer::GenerationService::kMinSteps,
+                               palette_mixer::GenerationService::kMaxSteps);
+    const auto count = palette_mixer::mixtureCount(result.paints.size(), clamped);
     if (count > kMaxMixtures) {
         throw CliError("that palette would make " + std::to_string(count) + " mixtures; at most " +
                        std::to_string(kMaxMixtures) + " are allowed");

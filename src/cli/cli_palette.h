@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "palette_mixer/generation_options.h"
 #include "palette_mixer/paint_color.h"
 
 namespace hueloom::cli {
@@ -12,9 +13,9 @@ namespace hueloom::cli {
 struct GenerationArguments {
     std::vector<std::string> codes;  // as given or as the preset lists them
     std::vector<palette_mixer::PaintColor> paints;
-    int steps = 13;  // as given; the generation clamps it
-    bool tertiary = false;
-    bool quaternary = false;
+    // Steps as given (the generation clamps them); triples and quadruples
+    // only when their flags are given.
+    palette_mixer::GenerationOptions options{.includeTertiary = false, .includeQuaternary = false};
 };
 
 // Reads --palette / --codes, --steps, --tertiary and --quaternary. CliError

@@ -24,14 +24,13 @@ void runGenerate(const std::vector<std::string>& args) {
     if (!arguments.positionals().empty()) throw CliError("unexpected argument \"" + arguments.positionals()[0] + "\"");
 
     palette_mixer::GenerationService service;
-    auto result = service.generate(request.quaternary, request.tertiary, request.paints, request.steps);
+    auto result = service.generate(request.options, request.paints);
     if (!result) throw CliError("the generation was superseded", kExitFailure);
 
     nlohmann::ordered_json mixes = nlohmann::ordered_json::array();
     for (const auto& mix : result->mixes) mixes.push_back(mix.toJson());
     nlohmann::ordered_json document;
-    document["signature"] = palette_mixer::GeneratedPaletteData::createSignature(request.codes, request.steps,
-                                                                                 request.quaternary, request.tertiary);
+    document["signature"] = palette_mixer::GeneratedPaletteData::createSignature(request.codes, request.options);
     document["mixes"] = std::move(mixes);
     printOrderedJson(document);
 }

@@ -66,7 +66,7 @@ void runMatch(const std::vector<std::string>& args) {
     if (flesh && landscape) throw CliError("--flesh and --landscape cannot be used together");
 
     palette_mixer::GenerationService service;
-    auto result = service.generate(request.quaternary, request.tertiary, request.paints, request.steps);
+    auto result = service.generate(request.options, request.paints);
     if (!result) throw CliError("the generation was superseded", kExitFailure);
 
     const auto target = palette_mixer::pickedColorTarget(color);

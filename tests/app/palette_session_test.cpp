@@ -49,7 +49,7 @@ std::vector<pm::MixedColor> writeCache(const QString& dir, const std::string& pa
     QDir().mkpath(dir);
     const pm::GenerationCache cache(dir.toStdString(), pm::shippedEngineFingerprint());
     cache.save(paletteId, pm::GeneratedPaletteData{pm::GeneratedPaletteData::createSignature(
-                                                       codes, prefs::kGenerationStepsDefault, quaternary, tertiary),
+                                                       codes, {.includeTertiary = tertiary, .includeQuaternary = quaternary, .steps = prefs::kGenerationStepsDefault}),
                                                    std::chrono::system_clock::now(), mixes});
     return mixes;
 }

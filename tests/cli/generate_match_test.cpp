@@ -93,7 +93,7 @@ TEST(CliGenerateMatch, MatchRunsTheApplicationsPick) {
     std::vector<pm::PaintColor> paints;
     for (const char* code : {"101", "119", "504", "129"}) paints.push_back(*pm::PaintCatalog::findByCode(catalogue, code));
     pm::GenerationService service;
-    auto generated = service.generate(false, false, paints, 13);
+    auto generated = service.generate({.includeTertiary = false, .includeQuaternary = false, .steps = 13}, paints);
     ASSERT_TRUE(generated.has_value());
     const pm::PreparedMixes prepared(std::make_shared<const std::vector<pm::MixedColor>>(generated->mixes), paints);
     const auto target = pm::pickedColorTarget(pm::RgbColor::fromHex("#C89B7B"));

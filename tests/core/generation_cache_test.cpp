@@ -73,15 +73,28 @@ const std::string kFingerprint = "w0000000000000001-c0000000000000002";
 
 }  // namespace
 
+// Cache files store this text: a change to it would make every stored
+// palette miss once, so each case pins the exact bytes.
 TEST(GeneratedPaletteData, SignatureSortsCodesAndKeepsStepsAsGiven) {
-    EXPECT_EQ(pm::GeneratedPaletteData::createSignature({"504", "101", "129", "119"}, 13, false, true),
-              "v3_101,119,129,504_s13_ttrue_qfalse");
-    EXPECT_EQ(pm::GeneratedPaletteData::createSignature({"101", "119", "129", "504"}, 13, false, true),
-              "v3_101,119,129,504_s13_ttrue_qfalse");
-    // Text order, not numeric order; steps before clamping.
-    EXPECT_EQ(pm::GeneratedPaletteData::createSignature({"99", "1000"}, 20, true, false),
-              "v3_1000,99_s20_tfalse_qtrue");
-    EXPECT_EQ(pm::GeneratedPaletteData::createSignature({}, 1, false, false), "v3__s1_tfalse_qfalse");
+    const struct {
+        std::vector<std::string> codes;
+        pm::GenerationOptions options;
+        const char* signature;
+    } cases[] = {
+        // The Zorn palette in palette order and sorted: the same text.
+        {{"504", "101", "129", "119"}, {.includeTertiary = true, .includeQuaternary = false, .steps = 13},
+         "v3_101,119,129,504_s13_ttrue_qfalse"},
+        {{"101", "119", "129", "504"}, {.includeTertiary = true, .includeQuaternary = false, .steps = 13},
+         "v3_101,119,129,504_s13_ttrue_qfalse"},
+        // Text order, not numeric order; steps before clamping; each flag in its own place.
+        {{"99", "1000"}, {.includeTertiary = false, .includeQuaternary = true, .steps = 20}, "v3_1000,99_s20_tfalse_qtrue"},
+        {{}, {.includeTertiary = false, .includeQuaternary = false, .steps = 1}, "v3__s1_tfalse_qfalse"},
+        // The main screen's starting settings.
+        {{"401"}, pm::GenerationOptions{}, "v3_401_s13_ttrue_qtrue"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pm::GeneratedPaletteData::createSignature(c.codes, c.options), c.signature);
+    }
 }
 
 TEST(GeneratedPaletteData, JsonRoundTripKeepsOrderAndTime) {

@@ -53,30 +53,41 @@ const pm::PaintMixer& mixer() {
 
 std::span<const pm::PaintColor> first(std::size_t n) { return std::span(paints()).first(n); }
 
+pm::GenerationOptions pairsOnly(int steps) {
+    return {.includeTertiary = false, .includeQuaternary = false, .steps = steps};
+}
+pm::GenerationOptions triplesToo(int steps) {
+    return {.includeTertiary = true, .includeQuaternary = false, .steps = steps};
+}
+pm::GenerationOptions quadruplesToo(int steps) {
+    return {.includeTertiary = false, .includeQuaternary = true, .steps = steps};
+}
+pm::GenerationOptions allKinds(int steps) { return {.includeTertiary = true, .includeQuaternary = true, .steps = steps}; }
+
 }  // namespace
 
 TEST(MixGeneration, MixtureCounts) {
     const struct {
         std::size_t paints;
-        int steps;
-        bool quaternary, tertiary;
+        pm::GenerationOptions options;
         std::size_t count;
     } cases[] = {
-        {0, 13, true, true, 0},        {1, 13, true, true, 1},         {2, 13, false, false, 15},
-        {2, 13, true, true, 15},       {3, 13, true, false, 42},       {3, 13, false, true, 3 + 39 + 52},
-        {10, 13, false, true, 6835},   {12, 13, true, true, 44485},    {15, 13, true, true, 113765},
+        {0, allKinds(13), 0},       {1, allKinds(13), 1},         {2, pairsOnly(13), 15},
+        {2, allKinds(13), 15},      {3, quadruplesToo(13), 42},   {3, triplesToo(13), 3 + 39 + 52},
+        {10, triplesToo(13), 6835}, {12, allKinds(13), 44485},    {15, allKinds(13), 113765},
+        {4, quadruplesToo(3), 4 + 6 * 3 + 5 * 3},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pm::mixtureCount(c.paints, c.steps, c.quaternary, c.tertiary), c.count) << c.paints << " paints";
+        EXPECT_EQ(pm::mixtureCount(c.paints, c.options), c.count) << c.paints << " paints";
         if (c.paints <= 12) {
-            EXPECT_EQ(pm::generatePalette(first(c.paints), c.quaternary, c.tertiary, &mixer(), c.steps).size(), c.count)
+            EXPECT_EQ(pm::generatePalette(first(c.paints), c.options, &mixer()).size(), c.count)
                 << c.paints << " paints";
         }
     }
 }
 
 TEST(MixGeneration, BaseEntriesCopyTheCatalogue) {
-    const auto mixes = pm::generatePalette(first(3), false, false, &mixer(), 3);
+    const auto mixes = pm::generatePalette(first(3), pairsOnly(3), &mixer());
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(mixes[i].hex, paints()[i].hex);  // case as in the data
         EXPECT_EQ(mixes[i].lab, paints()[i].lab);
@@ -85,13 +96,13 @@ TEST(MixGeneration, BaseEntriesCopyTheCatalogue) {
         EXPECT_EQ(mixes[i].mix, (pm::RecipeParts{{paints()[i].code, 100}}));
     }
     // One paint needs no mixer.
-    const auto alone = pm::generatePalette(first(1), true, true, nullptr, 13);
+    const auto alone = pm::generatePalette(first(1), allKinds(13), nullptr);
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(alone[0].mix, (pm::RecipeParts{{"101", 100}}));
 }
 
 TEST(MixGeneration, PairNamesAndParts) {
-    const auto mixes = pm::generatePalette(first(2), false, false, &mixer(), 13);
+    const auto mixes = pm::generatePalette(first(2), pairsOnly(13), &mixer());
     ASSERT_EQ(mixes.size(), 15u);
     EXPECT_EQ(mixes[2].name, "99% Titanium + 1% Yellow");
     EXPECT_EQ(mixes[8].name, "50% Titanium + 50% Yellow");
@@ -100,7 +111,7 @@ TEST(MixGeneration, PairNamesAndParts) {
     EXPECT_EQ(mixes[2].category, "Titanium to Yellow");
 
     // Five steps: x = 25.5, rounded on its own on either side, 75 + 26 = 101.
-    const auto five = pm::generatePalette(first(2), false, false, &mixer(), 5);
+    const auto five = pm::generatePalette(first(2), pairsOnly(5), &mixer());
     EXPECT_EQ(five[3].name, "75% Titanium + 26% Yellow");
     EXPECT_EQ(five[3].mix, (pm::RecipeParts{{"101", 75}, {"119", 26}}));
     const pm::PaintColor pair[] = {paints()[0], paints()[1]};
@@ -108,11 +119,11 @@ TEST(MixGeneration, PairNamesAndParts) {
 
     // Same first word on both sides.
     const pm::PaintColor cadmiums[] = {paints()[2], paints()[5]};
-    EXPECT_EQ(pm::generatePalette(cadmiums, false, false, &mixer(), 3)[2].category, "Cadmium to Cadmium");
+    EXPECT_EQ(pm::generatePalette(cadmiums, pairsOnly(3), &mixer())[2].category, "Cadmium to Cadmium");
 }
 
 TEST(MixGeneration, TripleAndQuadrupleGradients) {
-    const auto triples = pm::generatePalette(first(3), false, true, &mixer(), 13);
+    const auto triples = pm::generatePalette(first(3), triplesToo(13), &mixer());
     ASSERT_EQ(triples.size(), 3u + 39 + 52);
     const std::size_t start = 3 + 39;
     EXPECT_EQ(triples[start].name, "Titanium dominant 1");
@@ -129,7 +140,7 @@ TEST(MixGeneration, TripleAndQuadrupleGradients) {
     const pm::PaintColor members[] = {paints()[0], paints()[1], paints()[2]};
     EXPECT_EQ(triples[start + 1].hex, pm::mixColorsNeural(members, std::vector<double>{75, 17.5, 7.5}, mixer()).hex);
 
-    const auto quads = pm::generatePalette(first(4), true, false, &mixer(), 13);
+    const auto quads = pm::generatePalette(first(4), quadruplesToo(13), &mixer());
     const std::size_t quadStart = 4 + 6 * 13;
     ASSERT_EQ(quads.size(), quadStart + 5 * 13);
     const char* labels[] = {"4-way Titanium lead", "4-way Yellow lead", "4-way Cadmium lead", "4-way Ivory lead",
@@ -144,29 +155,29 @@ TEST(MixGeneration, TripleAndQuadrupleGradients) {
         EXPECT_EQ(sum, 100) << mix.name;
     }
     // Triples and quadruples are only made from enough paints.
-    EXPECT_EQ(pm::generatePalette(first(2), true, true, &mixer(), 3).size(), 2u + 3);
-    EXPECT_EQ(pm::generatePalette(first(3), true, false, &mixer(), 3).size(), 3u + 9);
+    EXPECT_EQ(pm::generatePalette(first(2), allKinds(3), &mixer()).size(), 2u + 3);
+    EXPECT_EQ(pm::generatePalette(first(3), quadruplesToo(3), &mixer()).size(), 3u + 9);
 }
 
 // The batched run must give exactly what one mixColorsNeural per mixture gives.
 TEST(MixGeneration, BatchedRunEqualsOneByOne) {
     for (const auto& [paintCount, steps] : {std::pair<std::size_t, int>{5, 3}, {4, 4}}) {
-        const auto batched = pm::generatePalette(first(paintCount), true, true, &mixer(), steps);
-        const auto single = pm::generatePaletteOneByOne(first(paintCount), true, true, &mixer(), steps);
+        const auto batched = pm::generatePalette(first(paintCount), allKinds(steps), &mixer());
+        const auto single = pm::generatePaletteOneByOne(first(paintCount), allKinds(steps), &mixer());
         ASSERT_EQ(batched.size(), single.size());
         for (std::size_t i = 0; i < batched.size(); ++i) ASSERT_EQ(batched[i], single[i]) << "mixture " << i;
     }
 }
 
 TEST(MixGeneration, Failures) {
-    EXPECT_TRUE(pm::generatePalette({}, true, true, nullptr, 13).empty());
-    EXPECT_THROW(pm::generatePalette(first(2), false, false, nullptr, 13), hueloom::InvalidArgumentError);
-    EXPECT_THROW(pm::generatePalette(first(2), false, false, &mixer(), 1), hueloom::InvalidArgumentError);
+    EXPECT_TRUE(pm::generatePalette({}, allKinds(13), nullptr).empty());
+    EXPECT_THROW(pm::generatePalette(first(2), pairsOnly(13), nullptr), hueloom::InvalidArgumentError);
+    EXPECT_THROW(pm::generatePalette(first(2), pairsOnly(1), &mixer()), hueloom::InvalidArgumentError);
     for (const char* hex : {"#12345", "#GG0000", ""}) {
         const pm::PaintColor bad[] = {paints()[0], paint("999", "Bad", "#000000")};
         auto broken = std::vector<pm::PaintColor>(std::begin(bad), std::end(bad));
         broken[1].hex = hex;
-        EXPECT_THROW(pm::generatePalette(broken, false, false, &mixer(), 3), hueloom::FormatError) << hex;
-        EXPECT_THROW(pm::generatePaletteOneByOne(broken, false, false, &mixer(), 3), hueloom::FormatError) << hex;
+        EXPECT_THROW(pm::generatePalette(broken, pairsOnly(3), &mixer()), hueloom::FormatError) << hex;
+        EXPECT_THROW(pm::generatePaletteOneByOne(broken, pairsOnly(3), &mixer()), hueloom::FormatError) << hex;
     }
 }

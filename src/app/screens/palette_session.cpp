@@ -182,6 +182,10 @@ void PaletteSession::setIncludeQuaternary(bool on) {
     if (_selectedPalette) triggerGeneration(QString::fromStdString(_selectedPalette->id));
 }
 
+pm::GenerationOptions PaletteSession::_generationOptions(int steps) const {
+    return {.includeTertiary = _includeTertiary, .includeQuaternary = _includeQuaternary, .steps = steps};
+}
+
 void PaletteSession::triggerGeneration(const QString& paletteId) {
     if (_appPaused) {
         _pendingGenerationPaletteId = paletteId;
@@ -197,7 +201,7 @@ void PaletteSession::triggerGeneration(const QString& paletteId) {
         logFailure(QStringLiteral("read the generation steps"), error);
     }
     GenerationRun run{++_generationRequestId, paletteId,
-                      pm::GeneratedPaletteData::createSignature(codes, steps, _includeQuaternary, _includeTertiary),
+                      pm::GeneratedPaletteData::createSignature(codes, _generationOptions(steps)),
                       resolvePaints(codes), steps};
     _lastGenerationPaletteId = paletteId;
 
@@ -244,9 +248,9 @@ void PaletteSession::_runGeneration(GenerationRun run) {
         this,
         [observer = _deps.backgroundWorkObserver, service = _generationService, cache = *_generationCache,
          id = run.paletteId.toStdString(), signature = std::move(run.signature), paints = std::move(run.paints),
-         steps = run.steps, quaternary = _includeQuaternary, tertiary = _includeTertiary] {
+         options = _generationOptions(run.steps)] {
             if (observer) observer("generate");
-            auto result = service->generate(quaternary, tertiary, paints, steps);
+            auto result = service->generate(options, paints);
             if (!result) return GenerationAnswer{};
             try {
                 cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), result->mixes});

@@ -119,6 +119,7 @@ private:
 
     void _loadBrand();
     void _loadPalettes();
+    palette_mixer::GenerationOptions _generationOptions(int steps) const;
     void _continueGeneration(GenerationRun run);
     void _runGeneration(GenerationRun run);
     void _setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes,

@@ -1,9 +1,12 @@
 #include "common/parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <vector>
+
+#include "common/task_pool.h"
 
 namespace hueloom {
 
@@ -15,24 +18,22 @@ void parallelFor(std::size_t count, std::size_t minimumPerThread,
                  const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     const std::size_t byWork = count / std::max<std::size_t>(1, minimumPerThread);
-    const std::size_t threads = std::clamp<std::size_t>(byWork, 1, workerThreadCount());
-    if (threads == 1) {
+    const std::size_t ranges = std::clamp<std::size_t>(byWork, 1, workerThreadCount());
+    if (ranges == 1) {
         body(0, count);
         return;
     }
-    std::vector<std::exception_ptr> errors(threads);
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    auto range = [&](std::size_t t) {
-        try {
-            body(count * t / threads, count * (t + 1) / threads);
-        } catch (...) {
-            errors[t] = std::current_exception();
+    std::vector<std::exception_ptr> errors(ranges);
+    std::atomic<std::size_t> nextRange{0};
+    TaskPool::shared().shareWork(static_cast<unsigned>(ranges - 1), [&] {
+        for (std::size_t r = nextRange++; r < ranges; r = nextRange++) {
+            try {
+                body(count * r / ranges, count * (r + 1) / ranges);
+            } catch (...) {
+                errors[r] = std::current_exception();
+            }
         }
-    };
-    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(range, t);
-    range(0);
-    for (auto& worker : workers) worker.join();
+    });
     for (const auto& error : errors) {
         if (error) std::rethrow_exception(error);
     }

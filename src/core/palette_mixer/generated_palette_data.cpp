@@ -10,17 +10,17 @@ namespace {
 constexpr const char* kSignatureVersion = "v3";
 }  // namespace
 
-std::string GeneratedPaletteData::createSignature(std::vector<std::string> paintCodes, int steps,
-                                                  bool includeQuaternary, bool includeTertiary) {
+std::string GeneratedPaletteData::createSignature(std::vector<std::string> paintCodes,
+                                                  const GenerationOptions& options) {
     std::sort(paintCodes.begin(), paintCodes.end());
     std::string signature = std::string(kSignatureVersion) + "_";
     for (std::size_t i = 0; i < paintCodes.size(); ++i) {
         if (i > 0) signature += ",";
         signature += paintCodes[i];
     }
-    signature += "_s" + std::to_string(steps);
-    signature += std::string("_t") + (includeTertiary ? "true" : "false");
-    signature += std::string("_q") + (includeQuaternary ? "true" : "false");
+    signature += "_s" + std::to_string(options.steps);
+    signature += std::string("_t") + (options.includeTertiary ? "true" : "false");
+    signature += std::string("_q") + (options.includeQuaternary ? "true" : "false");
     return signature;
 }
 

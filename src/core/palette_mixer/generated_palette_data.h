@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "palette_mixer/generation_options.h"
 #include "palette_mixer/mixed_color.h"
 
 namespace hueloom::palette_mixer {
@@ -17,10 +18,10 @@ struct GeneratedPaletteData {
     std::vector<MixedColor> mixes;  // in generation order
 
     // "v3_" + the codes sorted as text and joined with "," + "_s" + steps +
-    // "_t" + true/false + "_q" + true/false. `steps` is the setting as read,
-    // before any clamping.
-    static std::string createSignature(std::vector<std::string> paintCodes, int steps, bool includeQuaternary,
-                                       bool includeTertiary);
+    // "_t" + includeTertiary + "_q" + includeQuaternary (each "true" or
+    // "false"). `steps` is the setting as read, before any clamping. Cache
+    // files store this text: it must not change for the same inputs.
+    static std::string createSignature(std::vector<std::string> paintCodes, const GenerationOptions& options);
 
     // {"signature", "generatedAt" (integer milliseconds since 1970, rounded
     // down), "mixes"}. Reading requires the three keys with those types and

@@ -1,23 +1,24 @@
 #pragma once
-// Runs the generation of a palette's candidate mixtures in a background
-// worker. The network weights are read once and kept; every request gets a
-// number, and only the newest request returns a result, so a palette switch
-// while a generation runs never shows the older palette's mixtures.
+// Runs the generation of a palette's candidate mixtures in the background, on
+// the core's task pool. The network weights are read once and kept; every
+// request gets a number, and only the newest request gets its mixtures, so a
+// palette switch while a generation runs never shows the older palette's.
 //
-// Qt-free: `generate` blocks its calling thread while the worker runs. The
-// application calls it off its interface thread and hands the answer back.
-#include <atomic>
+// Qt-free and asynchronous: `start` returns at once and no thread waits for
+// the worker; the outcome arrives through a callback. A running worker cannot
+// be stopped: when its request has been superseded or has timed out, its late
+// result is dropped.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
+#include "palette_mixer/generation_options.h"
 #include "palette_mixer/mixed_color.h"
 #include "palette_mixer/paint_color.h"
 
@@ -33,44 +34,80 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How one request ended.
+struct GenerationOutcome {
+    enum class Status {
+        Generated,   // `mixes` holds the palette's mixtures in generation order
+        Superseded,  // a newer request was started; nothing to show
+        Failed,      // `error` holds why
+    };
+    std::uint64_t request = 0;  // the number `start` returned
+    Status status = Status::Failed;
+    std::vector<MixedColor> mixes;
+    // The weights loader's error, the generation's own (FormatError,
+    // InvalidArgumentError, std::out_of_range for short weights …), or
+    // GenerationTimeoutError when the time limit passed first.
+    std::exception_ptr error;
+};
+
 // What a worker is given; copied in, shared with nothing.
 struct GenerationRequest {
     bool includeBinary = true;
-    bool includeQuaternary = false;
-    bool includeTertiary = false;
+    GenerationOptions options;  // steps already clamped to 3..13
     std::shared_ptr<const std::vector<std::byte>> neuralWeights;  // null: no mixer
     std::vector<PaintColor> paints;
-    int steps = 0;
 };
 
 class GenerationService {
 public:
     using WeightsLoader = std::function<std::vector<std::byte>()>;
+    using Done = std::function<void(GenerationOutcome)>;
 
     static constexpr int kMinSteps = 3;
     static constexpr int kMaxSteps = 13;
     static constexpr std::chrono::seconds kTimeLimit{120};
 
-    // `loadWeights` is called on the first generate (and again after it
-    // failed); tests pass their own weights and a shorter time limit.
+    // `loadWeights` is called by the first worker that needs the weights (and
+    // again after a load failed), on that worker's thread, never two at once;
+    // tests pass their own weights and a shorter time limit.
     explicit GenerationService(WeightsLoader loadWeights = _loadNeuralWeights,
                                std::chrono::milliseconds timeLimit = kTimeLimit);
-    // Waits for workers still running (whose results nobody wants any more).
+
+    // Returns without waiting for workers. Once it has returned, the service
+    // calls no `done` and no weights loader any more: outcomes not delivered
+    // yet are dropped (each `done` is destroyed uncalled) and a worker that is
+    // still queued skips its work. A `done` or loader call running on another
+    // thread at that moment is waited for, so it must not wait for the thread
+    // destroying the service. Destroying the service from inside its own
+    // `done` is allowed. The weights loader itself is released when the last
+    // worker ends, on that worker's thread.
     ~GenerationService();
     GenerationService(const GenerationService&) = delete;
     GenerationService& operator=(const GenerationService&) = delete;
 
-    // Generates the mixtures of `paints` (palette order) with `steps` clamped
-    // to 3..13. Nothing when a newer request started meanwhile.
-    // Errors reach the caller: the weights' loading error, the generation's
-    // own error, or GenerationTimeoutError after the time limit (the worker
-    // runs on and its late result is dropped). Safe to call from several
-    // threads at once.
-    std::optional<GenerationResult> generate(bool includeQuaternary, bool includeTertiary,
-                                             std::vector<PaintColor> paints, int steps);
+    // Starts generating the mixtures of `paints` (palette order) with
+    // `options`, its steps clamped to 3..13, and returns the request's number
+    // at once. Every older request still open answers Superseded right away.
+    //
+    // `done` is called exactly once (unless the service is destroyed first),
+    // never inside `start` and possibly before `start` returns:
+    //   - Generated or Failed on the pool worker that ran the generation;
+    //   - Superseded, or Failed with GenerationTimeoutError when the time
+    //     limit passes first, on the shared deadline thread
+    //     (common/deadline_timer.h).
+    // `done` should only hand the outcome on (post it to the caller's own
+    // thread or fulfil a promise): those threads serve everyone. Safe to
+    // call from several threads at once.
+    std::uint64_t start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done);
+
+    // `start`, then waits for its outcome: the mixes; nothing when
+    // superseded; the error rethrown when it failed. For callers that may
+    // block (the command line, tests); never call it from a task of the
+    // core's pool, whose workers it would hold.
+    std::optional<GenerationResult> generate(const GenerationOptions& options, std::vector<PaintColor> paints);
 
     // The number of the newest request so far (0 before the first).
-    std::uint64_t latestRequest() const { return requestCounter_.load(); }
+    std::uint64_t latestRequest() const;
 
     // The shipped weights, a private copy; std::runtime_error when missing.
     static std::vector<std::byte> _loadNeuralWeights();
@@ -80,21 +117,10 @@ public:
     static std::vector<MixedColor> _generatePaletteInWorker(const GenerationRequest& request);
 
 private:
-    std::shared_ptr<const std::vector<std::byte>> weights();
-
-    WeightsLoader loadWeights_;
-    std::chrono::milliseconds timeLimit_;
-    std::atomic<std::uint64_t> requestCounter_{0};
-    std::mutex weightsMutex_;
-    std::shared_ptr<const std::vector<std::byte>> weights_;
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    void reapFinishedWorkers();
-
-    std::mutex workersMutex_;
-    std::vector<Worker> workers_;
+    // Shared with the workers and the deadlines, so it outlives the service
+    // while they still run; it knows when the service is gone.
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace hueloom::palette_mixer

@@ -344,8 +344,9 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
     return gradient;
 }
 
-std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, bool includeQuaternary,
-                                                bool includeTertiary, const PaintMixer* mixer, int steps) {
+std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                                const PaintMixer* mixer) {
+    const int steps = options.steps;
     const std::size_t n = paints.size();
     std::vector<MixedColor> result;
     if (n == 0) return result;
@@ -377,7 +378,7 @@ std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> pain
             result.insert(result.end(), gradient.begin(), gradient.end());
         }
     };
-    if (includeTertiary && n >= kTripleSize) {
+    if (options.includeTertiary && n >= kTripleSize) {
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
                 for (std::size_t k = j + 1; k < n; ++k) {
@@ -387,7 +388,7 @@ std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> pain
                     appendGradients(members, kTripleShapes, [&](const GradientShape& s) { return tripleLabel(s, words); });
                 }
     }
-    if (includeQuaternary && n >= kQuadrupleSize) {
+    if (options.includeQuaternary && n >= kQuadrupleSize) {
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j)
                 for (std::size_t k = j + 1; k < n; ++k)
@@ -402,8 +403,9 @@ std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> pain
     return result;
 }
 
-std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool includeQuaternary,
-                                        bool includeTertiary, const PaintMixer* mixer, int steps) {
+std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                        const PaintMixer* mixer) {
+    const int steps = options.steps;
     const std::size_t n = paints.size();
     std::vector<MixedColor> result;
     if (n == 0) return result;
@@ -415,10 +417,10 @@ std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool
     }
 
     BatchPlan plan(paints);
-    plan.reserve(mixtureCount(n, steps, includeQuaternary, includeTertiary) - n);
+    plan.reserve(mixtureCount(n, options) - n);
     plan.addPairs(steps);
-    if (includeTertiary && n >= kTripleSize) plan.addTriples(steps);
-    if (includeQuaternary && n >= kQuadrupleSize) plan.addQuadruples(steps);
+    if (options.includeTertiary && n >= kTripleSize) plan.addTriples(steps);
+    if (options.includeQuaternary && n >= kQuadrupleSize) plan.addQuadruples(steps);
 
     const auto inputs = plan.inputs();
     std::vector<PaintMixer::Output> outputs(inputs.size());
@@ -432,13 +434,13 @@ std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool
     return result;
 }
 
-std::uint64_t mixtureCount(std::size_t paintCount, int steps, bool includeQuaternary, bool includeTertiary) {
+std::uint64_t mixtureCount(std::size_t paintCount, const GenerationOptions& options) {
     const std::uint64_t n = paintCount;
     if (n <= 1) return n;
-    const auto s = static_cast<std::uint64_t>(std::max(steps, 0));
+    const auto s = static_cast<std::uint64_t>(std::max(options.steps, 0));
     std::uint64_t count = n + choose(n, 2) * s;
-    if (includeTertiary) count += choose(n, kTripleSize) * std::size(kTripleShapes) * s;
-    if (includeQuaternary) count += choose(n, kQuadrupleSize) * std::size(kQuadrupleShapes) * s;
+    if (options.includeTertiary) count += choose(n, kTripleSize) * std::size(kTripleShapes) * s;
+    if (options.includeQuaternary) count += choose(n, kQuadrupleSize) * std::size(kQuadrupleShapes) * s;
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "palette_mixer/generation_options.h"
 #include "palette_mixer/mixed_color.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_color.h"
@@ -31,21 +32,22 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
                                           int steps, const std::string& label, const PaintMixer* mixer);
 
 // All candidate mixtures of `paints` (palette order): base entries, pairs,
-// then triples and quadruples when asked for. `steps` ≥ 2 is the number of
-// mixtures per gradient (InvalidArgumentError otherwise); `mixer` may be null
-// only for fewer than two paints (InvalidArgumentError otherwise).
+// then triples and quadruples when `options` asks for them. `options.steps`
+// ≥ 2 is the number of mixtures per gradient, used as given
+// (InvalidArgumentError below 2); `mixer` may be null only for fewer than two
+// paints (InvalidArgumentError otherwise).
 //
 // All predictions of the run go through the mixer's batched path at once,
 // spread over the cores; the result equals generatePaletteOneByOne exactly.
-std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool includeQuaternary,
-                                        bool includeTertiary, const PaintMixer* mixer, int steps);
+std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                        const PaintMixer* mixer);
 
 // The same list built the plain way, one mixColorsNeural call per mixture:
 // the reference the batched generation is held to.
-std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, bool includeQuaternary,
-                                                bool includeTertiary, const PaintMixer* mixer, int steps);
+std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                                const PaintMixer* mixer);
 
-// How many mixtures generatePalette returns.
-std::uint64_t mixtureCount(std::size_t paintCount, int steps, bool includeQuaternary, bool includeTertiary);
+// How many mixtures generatePalette returns for `paintCount` paints.
+std::uint64_t mixtureCount(std::size_t paintCount, const GenerationOptions& options);
 
 }  // namespace hueloom::palette_mixer

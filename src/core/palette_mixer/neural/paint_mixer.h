@@ -74,9 +74,11 @@ public:
     // offers (AVX-512, AVX2, SSE4, SSSE3 or none: chosen once per call).
     //
     // `threads` = 0 uses every core (std::thread::hardware_concurrency());
-    // 1 runs on the calling thread. The call blocks until every output is
-    // written and allocates only per-thread scratch (about 200 KB each) plus
-    // the result. Cost: about 270,000 double multiply-adds per input.
+    // 1 runs on the calling thread; n runs on the calling thread and up to
+    // n − 1 workers of the core's task pool (common/task_pool.h), so a batch
+    // may be run from inside a pool task. The call blocks until every output
+    // is written and allocates only per-thread scratch (about 200 KB each)
+    // plus the result. Cost: about 270,000 double multiply-adds per input.
 
     // `mix` for every request, in order: result[k] == mix(requests[k].colors,
     // requests[k].weights). Throws InvalidArgumentError (before any work) for

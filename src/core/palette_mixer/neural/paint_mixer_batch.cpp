@@ -1,16 +1,17 @@
-// PaintMixer's batched path: inputs split into chunks that worker threads take
-// in turn, each chunk evaluated by the vector kernel.
+// PaintMixer's batched path: inputs split into chunks that the calling thread
+// and the core's pool workers take in turn, each chunk evaluated by the vector
+// kernel.
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include <hwy/aligned_allocator.h>
 
 #include "common/errors.h"
+#include "common/task_pool.h"
 #include "palette_mixer/neural/batch_kernel.h"
 #include "palette_mixer/neural/paint_mixer.h"
 
@@ -27,14 +28,17 @@ unsigned workerCount(unsigned requested, std::size_t items) {
     return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(chunks, 1)));
 }
 
-// Runs work(first, count, scratch) over [0, items) in chunks on `threads`
-// workers (the caller is one of them). The first exception is rethrown.
+// Runs work(first, count, scratch) over [0, items) in chunks taken in turn by
+// the calling thread and up to threads − 1 pool workers. Each chunk's outputs
+// depend on its inputs alone, so who takes which chunk never changes a bit.
+// The first exception stops the hand-out and is rethrown.
 template <class Work>
 void parallelChunks(std::size_t items, unsigned threads, Work&& work) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
-    auto worker = [&] {
+    TaskPool::shared().shareWork(threads - 1, [&] {
+        if (next.load() >= items) return;  // joined too late: no scratch needed
         try {
             auto scratch = hwy::AllocateAligned<double>(batch_kernel::kScratchDoubles);
             for (;;) {
@@ -47,17 +51,7 @@ void parallelChunks(std::size_t items, unsigned threads, Work&& work) {
             if (!failure) failure = std::current_exception();
             next = items;
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < threads; ++k) {
-        try {
-            helpers.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones running share the work
-        }
-    }
-    worker();
-    for (auto& helper : helpers) helper.join();
+    });
     if (failure) std::rethrow_exception(failure);
 }
 
