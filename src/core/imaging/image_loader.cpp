@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "color_science/conversions.h"
-#include "color_science/paint_range.h"
 #include "color_science/pixel_conversions.h"
-#include "color_science/posterization.h"
 #include "common/rounding.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 
 namespace hueloom::imaging {
 
@@ -15,12 +15,12 @@ constexpr int kChannelMax = 255;
 }
 
 PosterizationResult runPosterization(const PosterizationJob& job) {
-    auto bytes = color_science::posterizeLuminosity(*job.data, job.levels);
+    auto bytes = posterizeLuminosity(*job.data, job.levels);
     return {job.imageNumber, job.levels, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
 }
 
 PaintRangeResult runPaintRange(const PaintRangeJob& job) {
-    auto bytes = color_science::compressPaintRange(*job.data, job.minL, job.maxL);
+    auto bytes = compressPaintRange(*job.data, job.minL, job.maxL);
     return {job.imageNumber, job.minL, job.maxL, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
 }
 
@@ -91,12 +91,12 @@ void ImageLoader::clearPosterization() {
 }
 
 std::optional<PaintRangeJob> ImageLoader::computePaintRange() {
-    if (_paintRangeMinL == color_science::kPaintRangeMinL && _paintRangeMaxL == color_science::kPaintRangeMaxL &&
+    if (_paintRangeMinL == kPaintRangeMinL && _paintRangeMaxL == kPaintRangeMaxL &&
         _paintRangeData) {
         return std::nullopt;
     }
     if (!_cachedByteData) return std::nullopt;
-    return PaintRangeJob{_imageNumber, _cachedByteData, color_science::kPaintRangeMaxL, color_science::kPaintRangeMinL};
+    return PaintRangeJob{_imageNumber, _cachedByteData, kPaintRangeMaxL, kPaintRangeMinL};
 }
 
 bool ImageLoader::storePaintRange(PaintRangeResult result) {
