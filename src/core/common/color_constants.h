@@ -26,14 +26,15 @@ inline constexpr Matrix3 kSrgbToXyz{{{0.4124564, 0.3575761, 0.1804375},
                                      {0.2126729, 0.7151522, 0.072175},
                                      {0.0193339, 0.119192, 0.9503041}}};
 
-// CIE XYZ → linear sRGB, the inverse of kSrgbToXyz to double precision: the
-// image side's conversions, whose 8-bit results tests hold exactly.
+// CIE XYZ → linear sRGB to double precision: the inverse for the sRGB
+// primaries themselves, which kSrgbToXyz rounds to seven digits (so the two
+// undo each other only to some 4e-5). The image side's conversions.
 inline constexpr Matrix3 kXyzToSrgb{{{3.2404541621141054, -1.5371385940306088, -0.49853140955601577},
                                      {-0.9692660305051831, 1.8760108454466942, 0.041556017530349834},
                                      {0.055643430959114726, -0.20397695888897657, 1.0572251882231791}}};
 
-// The same inverse as commonly printed, to seven digits: the paint side, the
-// geometric cut-out and the spectral model.
+// The inverse as commonly printed, to seven digits (it undoes kSrgbToXyz to
+// some 2e-7): the paint side, the geometric cut-out and the spectral model.
 inline constexpr Matrix3 kXyzToSrgbSevenDigits{{{3.2404542, -1.5371385, -0.4985314},
                                                 {-0.969266, 1.8760108, 0.041556},
                                                 {0.0556434, -0.2040259, 1.0572252}}};
