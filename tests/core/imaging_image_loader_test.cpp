@@ -95,7 +95,7 @@ TEST(ImageLoaderSampling, SmallerFilteredBufferMapsCoordinatesAndShrinksTheRadiu
     set(filtered, 49, 39, {1, 2, 3, 255});
     // Around (20, 20): the centre black, its four direct neighbours white.
     for (auto [x, y] : {std::pair{19, 20}, {21, 20}, {20, 19}, {20, 21}}) set(filtered, x, y, kWhite);
-    loader.cacheFilteredData(share(filtered), 40, 50);
+    loader.cacheFilteredData(share(filtered), 50, 40);
 
     // The picture's bottom-right pixel reads the filtered bottom-right pixel.
     EXPECT_EQ(loader.getPixelColor(99, 79, true, false, false), (SampledColor{1, 2, 3, 255}));
@@ -108,7 +108,7 @@ TEST(ImageLoaderSampling, SmallerFilteredBufferMapsCoordinatesAndShrinksTheRadiu
     im::PixelBuffer cached = filled(100, 80, kBlack);
     set(cached, 99, 79, {9, 9, 9, 255});
     loader.cacheByteData(cached);
-    loader.cacheFilteredData(nullptr, 40, 50);
+    loader.cacheFilteredData(nullptr, 50, 40);
     EXPECT_FALSE(loader.filteredWidth().has_value());
     EXPECT_EQ(loader.getPixelColor(99, 79, true, false, false), (SampledColor{9, 9, 9, 255}));
 }

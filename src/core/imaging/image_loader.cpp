@@ -50,15 +50,15 @@ void ImageLoader::clearCache() {
     ++_imageNumber;
 }
 
-void ImageLoader::cacheFilteredData(SharedBytes bytes, std::optional<int> height, std::optional<int> width) {
+void ImageLoader::cacheFilteredData(SharedBytes bytes, std::optional<int> width, std::optional<int> height) {
     if (!bytes) {
         // A size without bytes would map picks into another buffer's geometry.
         clearFilteredData();
         return;
     }
     _filteredData = std::move(bytes);
-    _filteredHeight = height;
     _filteredWidth = width;
+    _filteredHeight = height;
 }
 
 void ImageLoader::clearFilteredData() {
@@ -122,9 +122,9 @@ ImageLoader::Resolved ImageLoader::_resolveFilteredCoords(int x, int y, bool use
             const double scaled = static_cast<double>(value) * filtered / cached;
             return static_cast<int>(std::clamp<long long>(roundHalfAwayFromZero(scaled), 0, limit - 1));
         };
-        return {height, width, mapped(x, width, _cachedWidth, width), mapped(y, height, _cachedHeight, height)};
+        return {width, height, mapped(x, width, _cachedWidth, width), mapped(y, height, _cachedHeight, height)};
     }
-    return {_cachedHeight, _cachedWidth, x, y};
+    return {_cachedWidth, _cachedHeight, x, y};
 }
 
 bool ImageLoader::_insideCached(int x, int y) const {

@@ -14,10 +14,10 @@ namespace hueloom::palette_mixer {
 // What the background analysis receives: the (already reduced) pixels and
 // the paints to match against.
 struct ImageAnalysisMessage {
-    int height = 0;
-    PaintList paints;
-    std::vector<std::uint8_t> pixelData;  // RGBA, row-major
     int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixelData;  // RGBA, row-major
+    PaintList paints;
 };
 
 struct MatchedPaint {
