@@ -11,14 +11,14 @@
 #include "imaging/geometric_cutout.h"
 #include "palette_mixer/image_analysis.h"
 #include "palette_mixer/image_analysis_service.h"
-#include "synthetic_photo.h"
+#include "synthetic_picture.h"
 
 namespace {
 
 constexpr int kSide = 2048;
 
 const std::vector<std::uint8_t>& photo() {
-    static const std::vector<std::uint8_t> pixels = hueloom::bench::syntheticPhoto(kSide, kSide);
+    static const std::vector<std::uint8_t> pixels = hueloom::testing::syntheticPhotograph(kSide, kSide).bytes;
     return pixels;
 }
 
