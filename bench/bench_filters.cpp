@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
+#include "core_reference/literal_filters.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/color_index.h"
-#include "imaging/literal_filters.h"
 #include "imaging/paint_range.h"
 #include "imaging/posterization.h"
 #include "synthetic_picture.h"

@@ -7,6 +7,9 @@
 #include "bench_main.h"
 #include "literal_comparison.h"
 
+#include "core_reference/area_reduction_literal.h"
+#include "core_reference/cutout_literal.h"
+#include "core_reference/image_analysis_literal.h"
 #include "imaging/area_reduction.h"
 #include "imaging/geometric_cutout.h"
 #include "palette_mixer/image_analysis.h"

@@ -3,6 +3,8 @@
 #include <random>
 
 #include "color_science/conversions.h"
+#include "core_reference/area_reduction_literal.h"
+#include "core_reference/image_analysis_literal.h"
 #include "imaging/area_reduction.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/image_analysis.h"

@@ -7,10 +7,10 @@
 
 #include "color_science/conversions.h"
 #include "common/errors.h"
+#include "core_reference/literal_filters.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/box_blur.h"
 #include "imaging/color_index.h"
-#include "imaging/literal_filters.h"
 #include "imaging/paint_range.h"
 #include "imaging/posterization.h"
 #include "synthetic_picture.h"

@@ -9,6 +9,7 @@
 #include "common/rounding.h"
 #include "imaging/lab_kmeans.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/image_analysis_steps.h"
 
 namespace hueloom::palette_mixer {
 
@@ -27,8 +28,6 @@ constexpr const char* kWhiteCode = "102";  // Titanium White No.2 (Linseed Oil)
 constexpr const char* kBlackCode = "129";  // Ivory Black
 
 using Lab = color_science::LabColor;
-
-enum class Mode { Fast, Literal };
 
 struct RgbPixel {
     int r, g, b;
@@ -127,7 +126,15 @@ void appendExtreme(std::vector<PaintMatch>& matches, const PaintList& paints, co
     if (const auto* paint = PaintCatalog::findByCode(paints, code)) matches.push_back({paint, 0, 0});
 }
 
-ImageAnalysisResult analyze(const ImageAnalysisMessage& message, Mode mode) {
+imaging::KMeansResult<Lab> clusterFast(const std::vector<Lab>& samples, const imaging::KMeansOptions& options) {
+    std::vector<std::uint32_t> sampleOf(samples.size());
+    std::iota(sampleOf.begin(), sampleOf.end(), 0u);
+    return imaging::kMeansFast(samples, sampleOf, options);
+}
+
+}  // namespace
+
+ImageAnalysisResult analyzeImageWith(const ImageAnalysisMessage& message, ClusterColours cluster) {
     const std::vector<RgbPixel> pixels = samplePixels(message);
     if (pixels.empty()) return {};
     std::vector<Lab> samples;
@@ -135,14 +142,7 @@ ImageAnalysisResult analyze(const ImageAnalysisMessage& message, Mode mode) {
     for (const RgbPixel& p : pixels) samples.push_back(color_science::xyzToLab(color_science::srgbToXyz(p.r, p.g, p.b)));
 
     const imaging::KMeansOptions options{kMaxClusters, kMaxRounds, imaging::SeedingRule::SquaredStopWhenCovered};
-    imaging::KMeansResult<Lab> clusters;
-    if (mode == Mode::Literal) {
-        clusters = imaging::kMeansLiteral(samples, options);
-    } else {
-        std::vector<std::uint32_t> sampleOf(samples.size());
-        std::iota(sampleOf.begin(), sampleOf.end(), 0u);
-        clusters = imaging::kMeansFast(samples, sampleOf, options);
-    }
+    imaging::KMeansResult<Lab> clusters = cluster(samples, options);
     mergeNearDuplicates(clusters.centres, clusters.sizes);
 
     const PaintList& paints = message.paints;
@@ -171,12 +171,6 @@ ImageAnalysisResult analyze(const ImageAnalysisMessage& message, Mode mode) {
     return result;
 }
 
-}  // namespace
-
-ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message) { return analyze(message, Mode::Fast); }
-
-ImageAnalysisResult analyzeImageLiteral(const ImageAnalysisMessage& message) {
-    return analyze(message, Mode::Literal);
-}
+ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message) { return analyzeImageWith(message, clusterFast); }
 
 }  // namespace hueloom::palette_mixer

@@ -33,8 +33,5 @@ struct ImageAnalysisResult {
 // Pure. A picture without an opaque pixel, or an empty paint list, gives an
 // empty proposal. Pixels beyond the end of pixelData are skipped, not read.
 ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message);
-// The same analysis with the plain per-sample formulas, one thread: the
-// reference analyzeImage must match exactly.
-ImageAnalysisResult analyzeImageLiteral(const ImageAnalysisMessage& message);
 
 }  // namespace hueloom::palette_mixer

@@ -36,14 +36,10 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
 // only for fewer than two paints (InvalidArgumentError otherwise).
 //
 // All predictions of the run go through the mixer's batched path at once,
-// spread over the cores; the result equals generatePaletteOneByOne exactly.
+// spread over the cores; the result equals, entry for entry, the plain
+// generation of core_reference/mix_generation_one_by_one.h.
 std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, bool includeQuaternary,
                                         bool includeTertiary, const PaintMixer* mixer, int steps);
-
-// The same list built the plain way, one mixColorsNeural call per mixture:
-// the reference the batched generation is held to.
-std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, bool includeQuaternary,
-                                                bool includeTertiary, const PaintMixer* mixer, int steps);
 
 // How many mixtures generatePalette returns.
 std::uint64_t mixtureCount(std::size_t paintCount, int steps, bool includeQuaternary, bool includeTertiary);
