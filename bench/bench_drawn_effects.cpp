@@ -8,8 +8,8 @@
 #include "bench_main.h"
 #include "literal_comparison.h"
 
+#include "core_reference/literal_filters.h"
 #include "imaging/drawn_effects.h"
-#include "imaging/literal_filters.h"
 #include "synthetic_picture.h"
 
 namespace {

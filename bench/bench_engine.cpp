@@ -13,6 +13,8 @@
 
 #include "../tests/core/support/random_mixer_weights.h"
 #include "common/assets.h"
+#include "core_reference/mix_generation_one_by_one.h"
+#include "core_reference/recipe_pick_one_by_one.h"
 #include "palette_mixer/mix_generation.h"
 #include "palette_mixer/paint_catalog.h"
 #include "palette_mixer/prepared_mixes.h"

@@ -11,16 +11,15 @@
 #include <map>
 #include <string>
 
-#include "color_science/paint_range.h"
-#include "color_science/posterization.h"
+#include "core_reference/literal_filters.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/color_index.h"
-#include "imaging/literal_filters.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 #include "synthetic_picture.h"
 
 namespace {
 
-namespace cs = hueloom::color_science;
 namespace im = hueloom::imaging;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -83,10 +82,10 @@ void registerPair(const std::string& name, std::function<Bytes(const Bytes&)> fa
 void registerAll() {
     const int w = kSide, h = kSide;
     registerPair(
-        "Posterize8", [](const Bytes& in) { return cs::posterizeLuminosity(in, 8); },
+        "Posterize8", [](const Bytes& in) { return im::posterizeLuminosity(in, 8); },
         [](const Bytes& in) { return im::literal::posterizeLuminosity(in, 8); });
     registerPair(
-        "PaintRange", [](const Bytes& in) { return cs::compressPaintRange(in, 6.0, 97.0); },
+        "PaintRange", [](const Bytes& in) { return im::compressPaintRange(in, 6.0, 97.0); },
         [](const Bytes& in) { return im::literal::compressPaintRange(in, 6.0, 97.0); });
     registerPair(
         "Notan50", [](const Bytes& in) { return im::notanFilter(in, 50.0); },

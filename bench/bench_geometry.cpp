@@ -7,18 +7,21 @@
 #include "bench_main.h"
 #include "literal_comparison.h"
 
+#include "core_reference/area_reduction_literal.h"
+#include "core_reference/cutout_literal.h"
+#include "core_reference/image_analysis_literal.h"
 #include "imaging/area_reduction.h"
 #include "imaging/geometric_cutout.h"
-#include "imaging/image_analysis.h"
-#include "imaging/image_analysis_service.h"
-#include "synthetic_photo.h"
+#include "palette_mixer/image_analysis.h"
+#include "palette_mixer/image_analysis_service.h"
+#include "synthetic_picture.h"
 
 namespace {
 
 constexpr int kSide = 2048;
 
 const std::vector<std::uint8_t>& photo() {
-    static const std::vector<std::uint8_t> pixels = hueloom::bench::syntheticPhoto(kSide, kSide);
+    static const std::vector<std::uint8_t> pixels = hueloom::testing::syntheticPhotograph(kSide, kSide).bytes;
     return pixels;
 }
 
@@ -47,18 +50,18 @@ void BM_ImageAnalysis(benchmark::State& state) {
     image.width = kSide;
     image.height = kSide;
     image.bytes = photo();
-    hueloom::imaging::ImageAnalysisService service;
+    hueloom::palette_mixer::ImageAnalysisService service;
     const auto paints = hueloom::palette_mixer::PaintCatalog::loadEmbedded();
     compareWithLiteral(
         state, [&] { return *service.analyze(image); },
         [&] {
-            const auto target = hueloom::imaging::fitLongerSide({kSide, kSide}, hueloom::imaging::kAnalysisMaxSide);
-            hueloom::imaging::ImageAnalysisMessage message;
+            const auto target = hueloom::imaging::fitLongerSide({kSide, kSide}, hueloom::palette_mixer::kAnalysisMaxSide);
+            hueloom::palette_mixer::ImageAnalysisMessage message;
             message.pixelData = hueloom::imaging::reduceByAreaAverageLiteral(image, target).bytes;
             message.width = target.width;
             message.height = target.height;
             message.paints = paints;
-            return hueloom::imaging::analyzeImageLiteral(message);
+            return hueloom::palette_mixer::analyzeImageLiteral(message);
         });
 }
 BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -78,7 +78,10 @@ constexpr std::size_t kPaints = 15;
 constexpr int kSteps = 13;
 // Multiply-adds of one evaluation that contribute to its result (the dense
 // layers plus the normalisation).
-constexpr double kMultiplyAddsPerEvaluation = 48 * 128 + 128 * 256 + 3 * 256 * 256 + 256 * 128 + 128 * 3 + 256;
+namespace layout = pm::weight_layout;
+constexpr double kMultiplyAddsPerEvaluation =
+    layout::kInputs * layout::kWidth0 + layout::kWidth0 * layout::kWidth1 + 3 * layout::kWidth1 * layout::kWidth1 +
+    layout::kWidth1 * layout::kWidth3 + layout::kWidth3 * layout::kOutputs + layout::kWidth1;
 constexpr std::uint64_t kPeakRounds = 20'000'000;
 
 double unitInterval(std::mt19937& rng) { return static_cast<double>(rng()) / 4294967296.0; }
@@ -89,7 +92,7 @@ pm::PaintMixer benchMixer() {
     std::mt19937 rng(2024);
     std::vector<float> floats(pm::weight_layout::kTotalFloats);
     for (auto& f : floats) f = static_cast<float>((2 * unitInterval(rng) - 1) * 0.1);
-    for (std::size_t i = 0; i < 256; ++i) floats[pm::weight_layout::kRanges[pm::weight_layout::kResBn0Scale].begin + i] = 1;
+    for (std::size_t i = 0; i < layout::kWidth1; ++i) floats[layout::kRanges[layout::kResBn0Scale].begin + i] = 1;
     pm::PaintMixer mixer;
     mixer._loadFromFloat32List(floats);
     return mixer;

@@ -26,7 +26,7 @@
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
-#include "synthetic_photo.h"
+#include "synthetic_picture.h"
 
 namespace app = hueloom::app;
 namespace pm = hueloom::palette_mixer;
@@ -101,7 +101,7 @@ struct Workspace {
 };
 
 QString writePhoto(const QString& path, int width, int height) {
-    const auto bytes = hueloom::bench::syntheticPhoto(width, height);
+    const auto bytes = hueloom::testing::syntheticPhotograph(width, height).bytes;
     QImage image(bytes.data(), width, height, width * 4, QImage::Format_RGBA8888);
     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "JPEG", 90)) {
         throw std::runtime_error("cannot write the photograph");

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 
+#include "common/memory_reuse.h"
 #include "services/app_log.h"
 #include "services/app_services.h"
 #include "services/web_service_config.h"
@@ -17,6 +18,8 @@ namespace {
 const QString kRootUrl = QStringLiteral("qrc:/qt/qml/Hueloom/qml/HueloomApp.qml");
 const QString kModuleImportPath = QStringLiteral("qrc:/qt/qml");
 }  // namespace
+
+void prepareProcess() { keepFreedMemoryForReuse(); }
 
 void configureApplication(QGuiApplication& application, const QString& version) {
     installAppLog();

@@ -9,6 +9,11 @@ namespace hueloom::app {
 
 class PlatformServices;
 
+// Process-wide settings for a program that runs the picture operations again
+// and again: freed picture-sized buffers stay in the process for the next
+// operation. Call first thing in main, before any large allocation.
+void prepareProcess();
+
 // Names, version and style of the application; call before creating windows.
 void configureApplication(QGuiApplication& application, const QString& version);
 

@@ -3,7 +3,7 @@
 #include "cli_support.h"
 #include "commands.h"
 #include "image_support.h"
-#include "imaging/image_analysis_service.h"
+#include "palette_mixer/image_analysis_service.h"
 
 namespace hueloom::cli {
 
@@ -23,7 +23,7 @@ void runAnalyze(const std::vector<std::string>& args) {
     if (positionals.empty()) throw CliError("analyze needs an image file IN (see analyze --help)");
     if (positionals.size() > 1) throw CliError("unexpected argument \"" + positionals[1] + "\"");
     const imaging::PixelBuffer image = openImage(positionals[0]);
-    imaging::ImageAnalysisService service;
+    palette_mixer::ImageAnalysisService service;
     const auto result = service.analyze(image);
     nlohmann::json paints = nlohmann::json::array();
     // A single request is always the newest, so the result is always there.

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_support.h"
-#include "color_science/paint_range.h"
-#include "color_science/posterization.h"
 #include "commands.h"
 #include "image_support.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/geometric_cutout.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 
 namespace hueloom::cli {
 
@@ -52,14 +52,14 @@ const std::map<std::string, Configure>& filterKinds() {
          [](Arguments& arguments) -> Apply {
              const int levels = integerOption(arguments, "levels", kDefaultLevels, kMinLevels, kMaxLevels);
              return [levels](const imaging::PixelBuffer& in) {
-                 return sameSize(in, color_science::posterizeLuminosity(in.bytes, levels));
+                 return sameSize(in, imaging::posterizeLuminosity(in.bytes, levels));
              };
          }},
         {"paint-range",
          [](Arguments&) -> Apply {
              return [](const imaging::PixelBuffer& in) {
-                 return sameSize(in, color_science::compressPaintRange(in.bytes, color_science::kPaintRangeMinL,
-                                                                       color_science::kPaintRangeMaxL));
+                 return sameSize(in, imaging::compressPaintRange(in.bytes, imaging::kPaintRangeMinL,
+                                                                       imaging::kPaintRangeMaxL));
              };
          }},
         {"notan",

@@ -5,7 +5,6 @@
 #include <QQuickView>
 
 #include "app_entry.h"
-#include "common/memory_reuse.h"
 #include "host_services.h"
 
 namespace {
@@ -18,7 +17,7 @@ constexpr QSize kMinimumWindowSize(720, 520);
 int main(int argc, char* argv[]) {
     // The picture operations reallocate the same large buffers every time a
     // painter changes a filter setting.
-    hueloom::keepFreedMemoryForReuse();
+    hueloom::app::prepareProcess();
     QGuiApplication application(argc, argv);
     hueloom::app::configureApplication(application, QStringLiteral(HUELOOM_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "color_science/paint_range.h"
-#include "color_science/posterization.h"
 #include "image_reader.h"
 #include "image_writer.h"
 #include "imaging/artistic_filters.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 #include "picture_folder_fixture.h"
 #include "synthetic_picture.h"
 
@@ -81,9 +81,9 @@ TEST_F(ImageCommands, FiltersWriteExactlyWhatTheEngineComputes) {
         std::vector<std::uint8_t> expected;
     };
     const Case cases[] = {
-        {{"posterize"}, hueloom::color_science::posterizeLuminosity(decoded.bytes, 8)},
-        {{"posterize", "--levels", "3"}, hueloom::color_science::posterizeLuminosity(decoded.bytes, 3)},
-        {{"paint-range"}, hueloom::color_science::compressPaintRange(decoded.bytes, 6.0, 97.0)},
+        {{"posterize"}, hueloom::imaging::posterizeLuminosity(decoded.bytes, 8)},
+        {{"posterize", "--levels", "3"}, hueloom::imaging::posterizeLuminosity(decoded.bytes, 3)},
+        {{"paint-range"}, hueloom::imaging::compressPaintRange(decoded.bytes, 6.0, 97.0)},
         {{"notan"}, im::notanFilter(decoded.bytes, 50.0)},
         {{"notan", "--threshold", "62.5"}, im::notanFilter(decoded.bytes, 62.5)},
         {{"quantize"}, im::quantizationFilter(decoded.bytes, 4)},

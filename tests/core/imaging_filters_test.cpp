@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "color_science/conversions.h"
-#include "color_science/paint_range.h"
-#include "color_science/posterization.h"
 #include "common/errors.h"
+#include "core_reference/literal_filters.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/box_blur.h"
 #include "imaging/color_index.h"
-#include "imaging/literal_filters.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 #include "synthetic_picture.h"
 
 namespace cs = hueloom::color_science;
@@ -93,7 +93,7 @@ protected:
 TEST_F(FilterExactness, Posterization) {
     for (const Fixture& fixture : all()) {
         for (int levels : {2, 3, 5, 8, 16}) {
-            EXPECT_EQ(firstDifference(cs::posterizeLuminosity(fixture.picture.bytes, levels),
+            EXPECT_EQ(firstDifference(im::posterizeLuminosity(fixture.picture.bytes, levels),
                                       im::literal::posterizeLuminosity(fixture.picture.bytes, levels)),
                       "")
                 << fixture.name << ", " << levels << " levels";
@@ -104,7 +104,7 @@ TEST_F(FilterExactness, Posterization) {
 TEST_F(FilterExactness, PaintRange) {
     for (const Fixture& fixture : all()) {
         for (auto [minL, maxL] : {std::pair{6.0, 97.0}, {20.0, 60.0}}) {
-            EXPECT_EQ(firstDifference(cs::compressPaintRange(fixture.picture.bytes, minL, maxL),
+            EXPECT_EQ(firstDifference(im::compressPaintRange(fixture.picture.bytes, minL, maxL),
                                       im::literal::compressPaintRange(fixture.picture.bytes, minL, maxL)),
                       "")
                 << fixture.name << ", " << minL << ".." << maxL;
@@ -154,13 +154,13 @@ TEST_F(FilterExactness, BoxBlurAndCutout) {
 
 TEST(Posterization, LevelsAtTheRoundingBoundaries) {
     // Three levels: step 50; a half rounds away from zero.
-    EXPECT_EQ(cs::posterizedLightness(24.9, 3), 0.0);
-    EXPECT_EQ(cs::posterizedLightness(25.0, 3), 50.0);
-    EXPECT_EQ(cs::posterizedLightness(74.9, 3), 50.0);
-    EXPECT_EQ(cs::posterizedLightness(75.0, 3), 100.0);
-    EXPECT_EQ(cs::posterizedLightness(100.0000039, 8), 100.0);  // white's L* sits just above 100
-    EXPECT_DOUBLE_EQ(cs::posterizedLightness(50.0, 8), 400.0 / 7);
-    EXPECT_THROW(cs::posterizeLuminosity(solid(1, 0, 0, 0), 1), hueloom::InvalidArgumentError);
+    EXPECT_EQ(im::posterizedLightness(24.9, 3), 0.0);
+    EXPECT_EQ(im::posterizedLightness(25.0, 3), 50.0);
+    EXPECT_EQ(im::posterizedLightness(74.9, 3), 50.0);
+    EXPECT_EQ(im::posterizedLightness(75.0, 3), 100.0);
+    EXPECT_EQ(im::posterizedLightness(100.0000039, 8), 100.0);  // white's L* sits just above 100
+    EXPECT_DOUBLE_EQ(im::posterizedLightness(50.0, 8), 400.0 / 7);
+    EXPECT_THROW(im::posterizeLuminosity(solid(1, 0, 0, 0), 1), hueloom::InvalidArgumentError);
 }
 
 TEST(Posterization, BlackAndWhiteStayAndColoursKeepTheirHue) {
@@ -170,12 +170,12 @@ TEST(Posterization, BlackAndWhiteStayAndColoursKeepTheirHue) {
         b.insert(b.end(), w.begin(), w.end());
         return b;
     }();
-    for (int levels = 2; levels <= 16; ++levels) EXPECT_EQ(cs::posterizeLuminosity(blackWhite, levels), blackWhite) << levels;
+    for (int levels = 2; levels <= 16; ++levels) EXPECT_EQ(im::posterizeLuminosity(blackWhite, levels), blackWhite) << levels;
 
     // A muted red stays inside the gamut at its new level: L* moves to the
     // level, a* and b* stay (up to 8-bit rounding).
     const Bytes red = solid(1, 170, 95, 85);
-    const Bytes out = cs::posterizeLuminosity(red, 5);
+    const Bytes out = im::posterizeLuminosity(red, 5);
     const auto before = cs::xyzToLab(cs::srgbToXyz(170, 95, 85));
     const auto after = cs::xyzToLab(cs::srgbToXyz(out[0], out[1], out[2]));
     EXPECT_NEAR(after.L, 50.0, 0.5);
@@ -188,7 +188,7 @@ TEST(PaintRange, BlackAndWhiteBecomeTheDarkestAndLightestPaintableGreys) {
     Bytes bytes = solid(1, 0, 0, 0);
     const Bytes white = solid(1, 255, 255, 255);
     bytes.insert(bytes.end(), white.begin(), white.end());
-    const Bytes out = cs::compressPaintRange(bytes, cs::kPaintRangeMinL, cs::kPaintRangeMaxL);
+    const Bytes out = im::compressPaintRange(bytes, im::kPaintRangeMinL, im::kPaintRangeMaxL);
     EXPECT_NEAR(cs::xyzToLab(cs::srgbToXyz(out[0], out[1], out[2])).L, 6.0, 0.5);
     EXPECT_NEAR(cs::xyzToLab(cs::srgbToXyz(out[4], out[5], out[6])).L, 97.0, 0.5);
     EXPECT_LT(out[4], 255);
@@ -208,8 +208,8 @@ TEST(Filters, TransparentPixelsKeepTheirBytesAndLengthIsKept) {
         EXPECT_EQ(out[16], 77) << what;
         EXPECT_EQ(out[17], 88) << what;
     };
-    keepsTransparent(cs::posterizeLuminosity(in, 5), "posterize");
-    keepsTransparent(cs::compressPaintRange(in, 6, 97), "paint range");
+    keepsTransparent(im::posterizeLuminosity(in, 5), "posterize");
+    keepsTransparent(im::compressPaintRange(in, 6, 97), "paint range");
     keepsTransparent(im::notanFilter(in, 50), "notan");
     keepsTransparent(im::quantizeToPalette(in, 2), "quantize");
 }

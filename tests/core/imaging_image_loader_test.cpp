@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "color_science/paint_range.h"
-#include "color_science/posterization.h"
 #include "imaging/image_loader.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 #include "synthetic_picture.h"
 
 namespace im = hueloom::imaging;
@@ -95,7 +95,7 @@ TEST(ImageLoaderSampling, SmallerFilteredBufferMapsCoordinatesAndShrinksTheRadiu
     set(filtered, 49, 39, {1, 2, 3, 255});
     // Around (20, 20): the centre black, its four direct neighbours white.
     for (auto [x, y] : {std::pair{19, 20}, {21, 20}, {20, 19}, {20, 21}}) set(filtered, x, y, kWhite);
-    loader.cacheFilteredData(share(filtered), 40, 50);
+    loader.cacheFilteredData(share(filtered), 50, 40);
 
     // The picture's bottom-right pixel reads the filtered bottom-right pixel.
     EXPECT_EQ(loader.getPixelColor(99, 79, true, false, false), (SampledColor{1, 2, 3, 255}));
@@ -108,7 +108,7 @@ TEST(ImageLoaderSampling, SmallerFilteredBufferMapsCoordinatesAndShrinksTheRadiu
     im::PixelBuffer cached = filled(100, 80, kBlack);
     set(cached, 99, 79, {9, 9, 9, 255});
     loader.cacheByteData(cached);
-    loader.cacheFilteredData(nullptr, 40, 50);
+    loader.cacheFilteredData(nullptr, 50, 40);
     EXPECT_FALSE(loader.filteredWidth().has_value());
     EXPECT_EQ(loader.getPixelColor(99, 79, true, false, false), (SampledColor{9, 9, 9, 255}));
 }
@@ -148,7 +148,7 @@ TEST(ImageLoaderCaches, PosterizationSourceLevelsAndClearing) {
     EXPECT_EQ(rangeJob->data, loader.cachedByteData());
     EXPECT_TRUE(loader.storePaintRange(im::runPaintRange(*rangeJob)));
     EXPECT_EQ(*loader.paintRangeData(),
-              hueloom::color_science::compressPaintRange(*loader.cachedByteData(), 6.0, 97.0));
+              hueloom::imaging::compressPaintRange(*loader.cachedByteData(), 6.0, 97.0));
     EXPECT_FALSE(loader.computePaintRange().has_value());  // held already
 
     auto job = loader.computePosterization(5, true);
@@ -164,7 +164,7 @@ TEST(ImageLoaderCaches, PosterizationSourceLevelsAndClearing) {
     ASSERT_TRUE(job.has_value());
     EXPECT_EQ(job->data, loader.cachedByteData());
     EXPECT_TRUE(loader.storePosterization(im::runPosterization(*job)));
-    EXPECT_EQ(*loader.posterizedData(), hueloom::color_science::posterizeLuminosity(*loader.cachedByteData(), 5));
+    EXPECT_EQ(*loader.posterizedData(), hueloom::imaging::posterizeLuminosity(*loader.cachedByteData(), 5));
 
     EXPECT_FALSE(loader.computePosterization(0, false).has_value());
     EXPECT_FALSE(loader.posterizedData());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "core_reference/mix_generation_one_by_one.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/mix_generation.h"
 #include "support/random_mixer_weights.h"

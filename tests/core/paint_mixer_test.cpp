@@ -32,14 +32,14 @@ std::vector<float> routingFloats(float bnScale, float bnOffset, float residualGa
     at(layout::kL0W, 0) = 1;  // unit 0 ← input 0
     at(layout::kL1W, 0) = 1;
     at(layout::kL2W, 0) = 1;
-    for (std::size_t i = 0; i < 256; ++i) at(layout::kResBn0Scale, i) = 1;
+    for (std::size_t i = 0; i < layout::kWidth1; ++i) at(layout::kResBn0Scale, i) = 1;
     at(layout::kResBn0Scale, 0) = bnScale;
     at(layout::kResBn0Offset, 0) = bnOffset;
     at(layout::kResLaW, 0) = 1;
     at(layout::kResLbW, 0) = residualGain;
     at(layout::kL3W, 0) = l3Gain;
     at(layout::kOutW, 0) = 1;        // L ← unit 0
-    at(layout::kOutW, 128 + 0) = -1; // a ← −unit 0
+    at(layout::kOutW, layout::kWidth3 + 0) = -1; // a ← −unit 0
     at(layout::kOutB, 0) = outBias;
     return f;
 }

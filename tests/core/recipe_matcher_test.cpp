@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core_reference/recipe_pick_one_by_one.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/prepared_mixes.h"
 #include "palette_mixer/recipe_matcher.h"

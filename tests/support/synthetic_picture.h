@@ -1,5 +1,6 @@
 #pragma once
-// A deterministic picture that behaves like a photograph for the filters: a
+// The one synthetic photograph of the tests and the benchmarks, a
+// deterministic picture that behaves like a photograph for the filters: a
 // sky gradient, soft coloured shapes, fine texture and sensor-like noise, so
 // it holds hundreds of thousands of distinct colours at full size.
 // Optionally a share of pixels is fully transparent with arbitrary colour bytes.

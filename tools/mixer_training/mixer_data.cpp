@@ -27,14 +27,16 @@
 #include "ground_truth.h"
 #include "mixture_sampler.h"
 #include "palette_mixer/neural/paint_mixer.h"
+#include "palette_mixer/neural/weight_layout.h"
 
 namespace {
 using hueloom::palette_mixer::PaintMixer;
 using hueloom::palette_mixer::PaintRgb;
 using namespace hueloom::tools;
 
-constexpr std::size_t kInputs = PaintMixer::kNetworkInputs;
-constexpr std::size_t kRecord = kInputs + 3;
+constexpr std::size_t kInputs = hueloom::palette_mixer::weight_layout::kInputs;
+constexpr std::size_t kOutputs = hueloom::palette_mixer::weight_layout::kOutputs;  // OkLab L, a, b
+constexpr std::size_t kRecord = kInputs + kOutputs;
 
 std::string option(const std::vector<std::string>& args, const std::string& name) {
     for (std::size_t k = 0; k + 1 < args.size(); ++k) {
@@ -122,7 +124,7 @@ int evaluate(const std::vector<std::string>& args) {
     for (std::size_t n = 0; n < count; ++n) {
         const float* target = records.data() + n * kRecord + kInputs;
         double squared = 0;
-        for (int c = 0; c < 3; ++c) {
+        for (std::size_t c = 0; c < kOutputs; ++c) {
             const double d = static_cast<double>(outputs[n][c]) - static_cast<double>(target[c]);
             squared += d * d;
         }
@@ -148,7 +150,7 @@ int evaluate(const std::vector<std::string>& args) {
     for (std::size_t n = 0, m = 0; n < count; ++n) {
         if (inputs[n][PaintMixer::kFractionOffset + 1] == 0) continue;
         double squared = 0;
-        for (int c = 0; c < 3; ++c) {
+        for (std::size_t c = 0; c < kOutputs; ++c) {
             const double d = static_cast<double>(outputs[n][c]) - static_cast<double>(swappedOutputs[m][c]);
             squared += d * d;
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "color_science/conversions.h"
+#include "common/color_constants.h"
 
 namespace hueloom::app {
 
@@ -36,9 +37,10 @@ const QStringList kMonospacePreference = {QStringLiteral("Courier New"), QString
 bool inGamut(const color_science::LabColor& lab) {
     const color_science::XyzColor xyz = color_science::labToXyz(lab);
     // Linear sRGB of the XYZ; inside 0..1 means no channel was clipped.
-    const double r = 3.2404542 * xyz.x() - 1.5371385 * xyz.y() - 0.4985314 * xyz.z();
-    const double g = -0.9692660 * xyz.x() + 1.8760108 * xyz.y() + 0.0415560 * xyz.z();
-    const double b = 0.0556434 * xyz.x() - 0.2040259 * xyz.y() + 1.0572252 * xyz.z();
+    const auto& toLinear = color_constants::kXyzToSrgbSevenDigits;
+    const double r = color_constants::applyRow(toLinear, 0, xyz.x(), xyz.y(), xyz.z());
+    const double g = color_constants::applyRow(toLinear, 1, xyz.x(), xyz.y(), xyz.z());
+    const double b = color_constants::applyRow(toLinear, 2, xyz.x(), xyz.y(), xyz.z());
     const auto inside = [](double v) { return v >= -kGamutTolerance && v <= 1 + kGamutTolerance; };
     return inside(r) && inside(g) && inside(b);
 }

@@ -1,11 +1,16 @@
 #include "color_science/conversions.h"
 
-#include "common/rounding.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "common/color_constants.h"
+#include "common/rounding.h"
+
 namespace hueloom::color_science {
+
+using color_constants::applyRow;
+using color_constants::kSrgbToXyz;
+using color_constants::kXyzToSrgb;
 
 namespace {
 constexpr double kLinearThresholdEncoded = 0.04045;
@@ -28,9 +33,8 @@ XyzColor srgbToXyz(int r, int g, int b) {
     const double R = srgbGammaInverse(r / 255.0);
     const double G = srgbGammaInverse(g / 255.0);
     const double B = srgbGammaInverse(b / 255.0);
-    return XyzColor(0.4124564 * R + 0.3575761 * G + 0.1804375 * B,
-                    0.2126729 * R + 0.7151522 * G + 0.072175 * B,
-                    0.0193339 * R + 0.119192 * G + 0.9503041 * B);
+    return XyzColor(applyRow(kSrgbToXyz, 0, R, G, B), applyRow(kSrgbToXyz, 1, R, G, B),
+                    applyRow(kSrgbToXyz, 2, R, G, B));
 }
 
 double labF(double t) {
@@ -56,9 +60,9 @@ XyzColor labToXyz(const LabColor& lab) {
 
 SrgbColor xyzToSrgb(const XyzColor& xyz) {
     const double x = xyz.x(), y = xyz.y(), z = xyz.z();
-    const double R = 3.2404541621141054 * x - 1.5371385940306088 * y - 0.49853140955601577 * z;
-    const double G = -0.9692660305051831 * x + 1.8760108454466942 * y + 0.041556017530349834 * z;
-    const double B = 0.055643430959114726 * x - 0.20397695888897657 * y + 1.0572251882231791 * z;
+    const double R = applyRow(kXyzToSrgb, 0, x, y, z);
+    const double G = applyRow(kXyzToSrgb, 1, x, y, z);
+    const double B = applyRow(kXyzToSrgb, 2, x, y, z);
     auto encode = [](double linear) {
         return static_cast<int>(roundHalfAwayFromZero(std::clamp(srgbGamma(linear), 0.0, 1.0) * 255));
     };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "color_science/color_records.h"
+#include "common/color_constants.h"
 
 namespace hueloom::color_science {
 
@@ -25,9 +26,9 @@ SrgbColor xyzToSrgb(const XyzColor& xyz);
 LabColor colorToLab(std::uint32_t argb);
 
 // The white point of the 10° observer that xyzToLab divides by.
-inline constexpr double kWhiteX = 0.94811;
-inline constexpr double kWhiteY = 1.0;
-inline constexpr double kWhiteZ = 1.07304;
+inline constexpr double kWhiteX = color_constants::kWhiteD65TenDegree[0];
+inline constexpr double kWhiteY = color_constants::kWhiteD65TenDegree[1];
+inline constexpr double kWhiteZ = color_constants::kWhiteD65TenDegree[2];
 
 // L*'s cube-root segment starts above kLabEpsilon (of X/Xn, Y/Yn, Z/Zn);
 // below it the linear segment of slope kLabKappa / 116 takes over. Going

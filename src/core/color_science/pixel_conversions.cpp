@@ -5,9 +5,14 @@
 #include <cmath>
 
 #include "color_science/conversions.h"
+#include "common/color_constants.h"
 #include "common/rounding.h"
 
 namespace hueloom::color_science {
+
+using color_constants::applyRow;
+using color_constants::kSrgbToXyz;
+using color_constants::kXyzToSrgb;
 
 namespace {
 
@@ -103,15 +108,15 @@ int byteFromLinearClearOf(double linear, double margin) {
 
 double luminanceFromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const auto& linear = linearChannelTable();
-    return 0.2126729 * linear[r] + 0.7151522 * linear[g] + 0.072175 * linear[b];
+    return applyRow(kSrgbToXyz, 1, linear[r], linear[g], linear[b]);
 }
 
 LabColor labFromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const auto& linear = linearChannelTable();
     const double R = linear[r], G = linear[g], B = linear[b];
-    const double x = 0.4124564 * R + 0.3575761 * G + 0.1804375 * B;
-    const double y = 0.2126729 * R + 0.7151522 * G + 0.072175 * B;
-    const double z = 0.0193339 * R + 0.119192 * G + 0.9503041 * B;
+    const double x = applyRow(kSrgbToXyz, 0, R, G, B);
+    const double y = applyRow(kSrgbToXyz, 1, R, G, B);
+    const double z = applyRow(kSrgbToXyz, 2, R, G, B);
     const double fx = labF(x / kWhiteX);
     const double fy = labF(y / kWhiteY);
     const double fz = labF(z / kWhiteZ);
@@ -121,9 +126,9 @@ LabColor labFromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 SrgbColor bytesFromLab(const LabColor& lab) {
     const XyzColor xyz = labToXyz(lab);
     const double x = xyz.x(), y = xyz.y(), z = xyz.z();
-    const double R = 3.2404541621141054 * x - 1.5371385940306088 * y - 0.49853140955601577 * z;
-    const double G = -0.9692660305051831 * x + 1.8760108454466942 * y + 0.041556017530349834 * z;
-    const double B = 0.055643430959114726 * x - 0.20397695888897657 * y + 1.0572251882231791 * z;
+    const double R = applyRow(kXyzToSrgb, 0, x, y, z);
+    const double G = applyRow(kXyzToSrgb, 1, x, y, z);
+    const double B = applyRow(kXyzToSrgb, 2, x, y, z);
     return SrgbColor{byteFromLinear(R), byteFromLinear(G), byteFromLinear(B)};
 }
 

@@ -15,8 +15,8 @@ ImageSize fitLongerSide(ImageSize source, int maxSide);
 
 // target must be no larger than the source on either side and at least 1 × 1;
 // the source must hold width × height pixels (InvalidArgumentError otherwise).
-// Threaded over result rows; the same bytes as reduceByAreaAverageLiteral.
+// Threaded over result rows; the same bytes as its literal reference
+// (core_reference/area_reduction_literal.h).
 PixelBuffer reduceByAreaAverage(const PixelBuffer& source, ImageSize target);
-PixelBuffer reduceByAreaAverageLiteral(const PixelBuffer& source, ImageSize target);
 
 }  // namespace hueloom::imaging

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/color_constants.h"
 #include "common/rounding.h"
 
 namespace hueloom::imaging {
@@ -10,8 +11,11 @@ namespace hueloom::imaging {
 namespace {
 constexpr double kLinearThresholdEncoded = 0.04045;
 constexpr double kLinearThresholdLinear = 0.0031308;
-constexpr double kWhiteX = 0.95047;
-constexpr double kWhiteZ = 1.08883;
+using color_constants::applyRow;
+using color_constants::kSrgbToXyz;
+using color_constants::kXyzToSrgbSevenDigits;
+constexpr double kWhiteX = color_constants::kWhiteD65[0];
+constexpr double kWhiteZ = color_constants::kWhiteD65[2];
 constexpr double kLabEpsilon = 0.008856;
 constexpr double kLabKappa = 903.3;
 constexpr double kLabInverseThreshold = 0.206897;
@@ -32,9 +36,9 @@ std::uint8_t encode(double v) {
 }
 
 CutoutLab linearToLab(double R, double G, double B) {
-    const double X = (0.4124564 * R + 0.3575761 * G + 0.1804375 * B) / kWhiteX;
-    const double Y = 0.2126729 * R + 0.7151522 * G + 0.072175 * B;
-    const double Z = (0.0193339 * R + 0.119192 * G + 0.9503041 * B) / kWhiteZ;
+    const double X = applyRow(kSrgbToXyz, 0, R, G, B) / kWhiteX;
+    const double Y = applyRow(kSrgbToXyz, 1, R, G, B);
+    const double Z = applyRow(kSrgbToXyz, 2, R, G, B) / kWhiteZ;
     const double fx = labF(X), fy = labF(Y), fz = labF(Z);
     return CutoutLab{116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
@@ -49,9 +53,9 @@ Rgb8 labToRgb(const CutoutLab& lab) {
     const double X = kWhiteX * labFInverse(fx);
     const double Y = labFInverse(fy);
     const double Z = kWhiteZ * labFInverse(fz);
-    const double R = 3.2404542 * X - 1.5371385 * Y - 0.4985314 * Z;
-    const double G = -0.969266 * X + 1.8760108 * Y + 0.041556 * Z;
-    const double B = 0.0556434 * X - 0.2040259 * Y + 1.0572252 * Z;
+    const double R = applyRow(kXyzToSrgbSevenDigits, 0, X, Y, Z);
+    const double G = applyRow(kXyzToSrgbSevenDigits, 1, X, Y, Z);
+    const double B = applyRow(kXyzToSrgbSevenDigits, 2, X, Y, Z);
     return Rgb8{encode(R), encode(G), encode(B)};
 }
 

@@ -8,15 +8,12 @@
 
 namespace hueloom::imaging {
 
+using cutout_detail::interpolate;
+using cutout_detail::samplePosition;
+
 namespace {
 
 constexpr std::size_t kRowsPerThread = 16;
-// Where output index i samples along an axis of `source` pixels reduced to `target`.
-double samplePosition(int i, int source, int target) {
-    if (target <= 1) return (source - 1) / 2.0;
-    return static_cast<double>(i) * static_cast<double>(source - 1) / static_cast<double>(target - 1);
-}
-
 struct AxisSample {
     int i0 = 0, i1 = 0;
     double f = 0;
@@ -29,15 +26,6 @@ AxisSample axisSample(int i, int source, int target) {
     sample.i1 = std::clamp(sample.i0 + 1, 0, source - 1);
     sample.f = t - sample.i0;
     return sample;
-}
-
-double interpolate(double p00, double p10, double p01, double p11, double fx, double fy) {
-    return p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy) + p01 * (1 - fx) * fy + p11 * fx * fy;
-}
-
-std::uint8_t blendLiteral(double p00, double p10, double p01, double p11, double fx, double fy) {
-    const double v = interpolate(p00, p10, p01, p11, fx, fy);
-    return static_cast<std::uint8_t>(std::clamp<long long>(roundHalfAwayFromZero(v), 0, 255));
 }
 
 // The weights are in [0, 1] and the channels in 0..255, so v lies in 0..255
@@ -59,30 +47,6 @@ ImageSize cutoutWorkingSize(int width, int height) {
     const auto w = static_cast<int>(roundHalfAwayFromZero(width * scale));
     const auto h = static_cast<int>(roundHalfAwayFromZero(height * scale));
     return {std::max(w, 1), std::max(h, 1)};
-}
-
-std::vector<std::uint8_t> reduceForCutoutLiteral(const std::vector<std::uint8_t>& rgba, int width, int height,
-                                                 ImageSize target) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(target.width) * target.height * 4);
-    for (int j = 0; j < target.height; ++j) {
-        for (int i = 0; i < target.width; ++i) {
-            const double tx = samplePosition(i, width, target.width);
-            const double ty = samplePosition(j, height, target.height);
-            const int x0 = std::clamp(static_cast<int>(std::floor(tx)), 0, width - 1);
-            const int y0 = std::clamp(static_cast<int>(std::floor(ty)), 0, height - 1);
-            const int x1 = std::clamp(x0 + 1, 0, width - 1);
-            const int y1 = std::clamp(y0 + 1, 0, height - 1);
-            const double fx = tx - x0, fy = ty - y0;
-            auto at = [&](int x, int y, int c) {
-                return static_cast<double>(rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c]);
-            };
-            for (int c = 0; c < 4; ++c) {
-                out[(static_cast<std::size_t>(j) * target.width + i) * 4 + c] =
-                    blendLiteral(at(x0, y0, c), at(x1, y0, c), at(x0, y1, c), at(x1, y1, c), fx, fy);
-            }
-        }
-    }
-    return out;
 }
 
 std::vector<std::uint8_t> reduceForCutout(const std::vector<std::uint8_t>& rgba, int width, int height,

@@ -6,50 +6,9 @@
 
 namespace hueloom::imaging {
 
-namespace {
-
-// Neighbour order matters for which touching region is met first: up, down, left, right.
-constexpr std::array<std::array<int, 2>, 4> kNeighbours = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
-
-// Touch counts of the regions around one speck, in the order first met.
-class TouchCounter {
-public:
-    void add(std::int32_t region) {
-        for (auto& [r, count] : counts_) {
-            if (r == region) {
-                ++count;
-                return;
-            }
-        }
-        counts_.push_back({region, 1});
-    }
-    bool empty() const { return counts_.empty(); }
-    // The largest count; on equal counts the region met first.
-    std::int32_t winner() const {
-        auto best = counts_.begin();
-        for (auto it = counts_.begin(); it != counts_.end(); ++it) {
-            if (it->second > best->second) best = it;
-        }
-        return best->first;
-    }
-    void clear() { counts_.clear(); }
-
-private:
-    std::vector<std::pair<std::int32_t, int>> counts_;
-};
-
-void countTouches(const RegionMap& regions, std::int32_t pixel, std::int32_t speck, TouchCounter& counter) {
-    const int x = pixel % regions.width;
-    const int y = pixel / regions.width;
-    for (const auto& [dx, dy] : kNeighbours) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= regions.width || ny >= regions.height) continue;
-        const std::int32_t other = regions.regionOf[static_cast<std::size_t>(ny) * regions.width + nx];
-        if (other != -1 && other != speck) counter.add(other);
-    }
-}
-
-}  // namespace
+using speck_detail::countTouches;
+using speck_detail::kNeighbours;
+using speck_detail::TouchCounter;
 
 RegionMap findRegions(const std::vector<std::int32_t>& clusterOf, int width, int height) {
     RegionMap regions;
@@ -82,25 +41,6 @@ RegionMap findRegions(const std::vector<std::int32_t>& clusterOf, int width, int
         regions.regionCluster.push_back(cluster);
     }
     return regions;
-}
-
-void mergeSpecksLiteral(RegionMap& regions) {
-    TouchCounter counter;
-    const auto regionCount = static_cast<std::int32_t>(regions.regionSize.size());
-    for (std::int32_t speck = 0; speck < regionCount; ++speck) {
-        if (regions.regionSize[speck] >= kSpeckSize) continue;
-        counter.clear();
-        for (std::size_t p = 0; p < regions.regionOf.size(); ++p) {
-            if (regions.regionOf[p] == speck) countTouches(regions, static_cast<std::int32_t>(p), speck, counter);
-        }
-        if (counter.empty()) continue;
-        const std::int32_t target = counter.winner();
-        for (auto& region : regions.regionOf) {
-            if (region == speck) region = target;
-        }
-        regions.regionSize[target] += regions.regionSize[speck];
-        regions.regionSize[speck] = 0;
-    }
 }
 
 void mergeSpecks(RegionMap& regions) {

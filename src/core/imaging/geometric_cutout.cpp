@@ -3,30 +3,26 @@
 #include <algorithm>
 
 #include "common/errors.h"
+#include "common/parallel.h"
 #include "imaging/box_blur.h"
 #include "imaging/cutout_lab.h"
 #include "imaging/cutout_polygons.h"
 #include "imaging/cutout_reduction.h"
 #include "imaging/cutout_regions.h"
 #include "imaging/distinct_colours.h"
+#include "imaging/geometric_cutout_steps.h"
 #include "imaging/lab_kmeans.h"
-#include "imaging/literal_filters.h"
-#include "common/parallel.h"
 
 namespace hueloom::imaging {
 
 namespace {
 
 constexpr int kBlurRadius = 2;
-// Every fourth pixel in buffer order (every 16th byte) feeds the palette.
-constexpr std::size_t kSampleStride = 4;
 constexpr int kPaletteRounds = 10;
 constexpr std::int32_t kPolygonMinSize = 50;
 constexpr double kToleranceScale = 2.0;
 constexpr int kAlpha = 3;
 constexpr std::size_t kColoursPerThread = 2048;
-
-enum class Mode { Fast, Literal };
 
 void validate(const GeometricCutoutMessage& message) {
     if (message.width < 0) throw InvalidArgumentError("width", message.width, "must not be negative");
@@ -47,62 +43,40 @@ struct Palette {
     std::vector<Rgb8> rgb;
 };
 
-KMeansOptions paletteOptions(std::size_t k) {
-    return KMeansOptions{k, kPaletteRounds, SeedingRule::DistanceSquaredUntilK};
-}
-
-// The palette index of every pixel of the blurred image (−1 when transparent).
-std::vector<std::int32_t> labelPixels(const std::vector<std::uint8_t>& blurred, std::size_t k, Palette& palette,
-                                      Mode mode) {
+// Everything below depends on the colour alone, so it runs once per distinct
+// colour; the means still sum the samples in their order.
+std::vector<std::int32_t> labelPixels(const std::vector<std::uint8_t>& blurred, std::size_t k,
+                                      std::vector<CutoutLab>& centres) {
     const std::size_t pixels = blurred.size() / 4;
     std::vector<std::int32_t> clusterOf(pixels, -1);
-    if (mode == Mode::Literal) {
-        std::vector<CutoutLab> samples;
-        for (std::size_t p = 0; p < pixels; p += kSampleStride) {
-            const std::uint8_t* px = blurred.data() + p * 4;
-            if (px[kAlpha] != 0) samples.push_back(rgbToLab(px[0], px[1], px[2]));
+    const DistinctColours distinct = findDistinctColours(blurred, kCutoutSampleStride);
+    if (distinct.sampledCount == 0) return {};
+    const CutoutLabConverter toLab;
+    std::vector<CutoutLab> labOf(distinct.colours.size());
+    parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uint32_t c = distinct.colours[i];
+            labOf[i] = toLab(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
         }
-        if (samples.empty()) return {};
-        palette.lab = kMeansLiteral(samples, paletteOptions(k)).centres;
-        for (std::size_t p = 0; p < pixels; ++p) {
-            const std::uint8_t* px = blurred.data() + p * 4;
-            if (px[kAlpha] == 0) continue;
-            const CutoutLab lab = rgbToLab(px[0], px[1], px[2]);
-            clusterOf[p] = static_cast<std::int32_t>(kmeans_detail::nearestCentreLiteral(lab, palette.lab));
-        }
-    } else {
-        // Everything below depends on the colour alone, so it runs once per
-        // distinct colour; the means still sum the samples in their order.
-        const DistinctColours distinct = findDistinctColours(blurred, kSampleStride);
-        if (distinct.sampledCount == 0) return {};
-        const CutoutLabConverter toLab;
-        std::vector<CutoutLab> labOf(distinct.colours.size());
-        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const std::uint32_t c = distinct.colours[i];
-                labOf[i] = toLab(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF));
-            }
-        });
-        std::vector<std::uint32_t> sampleOf;
-        sampleOf.reserve(pixels / kSampleStride + 1);
-        for (std::size_t p = 0; p < pixels; p += kSampleStride) {
-            if (distinct.indexOfPixel[p] != DistinctColours::kTransparent) sampleOf.push_back(distinct.indexOfPixel[p]);
-        }
-        const std::vector<CutoutLab> sampledColours(labOf.begin(),
-                                                    labOf.begin() + static_cast<std::ptrdiff_t>(distinct.sampledCount));
-        palette.lab = kMeansFast(sampledColours, sampleOf, paletteOptions(k)).centres;
-        std::vector<std::int32_t> clusterOfColour(labOf.size());
-        parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                clusterOfColour[i] = static_cast<std::int32_t>(kmeans_detail::nearestCentre(labOf[i], palette.lab));
-            }
-        });
-        for (std::size_t p = 0; p < pixels; ++p) {
-            const std::uint32_t colour = distinct.indexOfPixel[p];
-            if (colour != DistinctColours::kTransparent) clusterOf[p] = clusterOfColour[colour];
-        }
+    });
+    std::vector<std::uint32_t> sampleOf;
+    sampleOf.reserve(pixels / kCutoutSampleStride + 1);
+    for (std::size_t p = 0; p < pixels; p += kCutoutSampleStride) {
+        if (distinct.indexOfPixel[p] != DistinctColours::kTransparent) sampleOf.push_back(distinct.indexOfPixel[p]);
     }
-    for (const CutoutLab& centre : palette.lab) palette.rgb.push_back(labToRgb(centre));
+    const std::vector<CutoutLab> sampledColours(labOf.begin(),
+                                                labOf.begin() + static_cast<std::ptrdiff_t>(distinct.sampledCount));
+    centres = kMeansFast(sampledColours, sampleOf, cutoutPaletteOptions(k)).centres;
+    std::vector<std::int32_t> clusterOfColour(labOf.size());
+    parallelFor(labOf.size(), kColoursPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            clusterOfColour[i] = static_cast<std::int32_t>(kmeans_detail::nearestCentre(labOf[i], centres));
+        }
+    });
+    for (std::size_t p = 0; p < pixels; ++p) {
+        const std::uint32_t colour = distinct.indexOfPixel[p];
+        if (colour != DistinctColours::kTransparent) clusterOf[p] = clusterOfColour[colour];
+    }
     return clusterOf;
 }
 
@@ -146,7 +120,13 @@ void paintPolygons(std::vector<std::uint8_t>& out, const RegionMap& regions, con
     }
 }
 
-PixelBuffer run(const GeometricCutoutMessage& message, Mode mode) {
+}  // namespace
+
+KMeansOptions cutoutPaletteOptions(std::size_t k) {
+    return KMeansOptions{k, kPaletteRounds, SeedingRule::DistanceSquaredUntilK};
+}
+
+PixelBuffer runGeometricCutout(const GeometricCutoutMessage& message, const CutoutSteps& steps) {
     validate(message);
     const ImageSize size = cutoutWorkingSize(message.width, message.height);
     PixelBuffer result;
@@ -154,38 +134,26 @@ PixelBuffer run(const GeometricCutoutMessage& message, Mode mode) {
     result.height = size.height;
     const bool reduce = size.width != message.width || size.height != message.height;
     std::vector<std::uint8_t> working =
-        !reduce ? message.data
-        : mode == Mode::Literal ? reduceForCutoutLiteral(message.data, message.width, message.height, size)
-                                : reduceForCutout(message.data, message.width, message.height, size);
-    const std::vector<std::uint8_t> blurred = mode == Mode::Literal
-                                                  ? literal::boxBlurOpaque(working, size.width, size.height, kBlurRadius)
-                                                  : boxBlurOpaque(working, size.width, size.height, kBlurRadius);
+        reduce ? steps.reduce(message.data, message.width, message.height, size) : message.data;
+    const std::vector<std::uint8_t> blurred = steps.blur(working, size.width, size.height, kBlurRadius);
     Palette palette;
     const std::vector<std::int32_t> clusterOf =
-        labelPixels(blurred, static_cast<std::size_t>(message.colors), palette, mode);
+        steps.label(blurred, static_cast<std::size_t>(message.colors), palette.lab);
     if (clusterOf.empty()) {
         result.bytes = std::move(working);
         return result;
     }
+    for (const CutoutLab& centre : palette.lab) palette.rgb.push_back(labToRgb(centre));
     RegionMap regions = findRegions(clusterOf, size.width, size.height);
-    if (mode == Mode::Literal) {
-        mergeSpecksLiteral(regions);
-    } else {
-        mergeSpecks(regions);
-    }
+    steps.mergeSpecks(regions);
     result.bytes = baseLayer(regions, palette, working, blurred);
     paintPolygons(result.bytes, regions, palette, message.edgeSimplicity);
     return result;
 }
 
-}  // namespace
-
 PixelBuffer geometricCutoutFilter(const GeometricCutoutMessage& message) {
-    return run(message, Mode::Fast);
-}
-
-PixelBuffer geometricCutoutFilterLiteral(const GeometricCutoutMessage& message) {
-    return run(message, Mode::Literal);
+    static constexpr CutoutSteps kFastSteps{reduceForCutout, boxBlurOpaque, labelPixels, mergeSpecks};
+    return runGeometricCutout(message, kFastSteps);
 }
 
 }  // namespace hueloom::imaging

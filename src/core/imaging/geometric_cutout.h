@@ -31,8 +31,4 @@ struct GeometricCutoutMessage {
 // An image without an opaque pixel comes back unchanged (but reduced).
 PixelBuffer geometricCutoutFilter(const GeometricCutoutMessage& message);
 
-// The same filter computed one pixel at a time with the plain formulas, on
-// one thread: the reference the fast version must match byte for byte.
-PixelBuffer geometricCutoutFilterLiteral(const GeometricCutoutMessage& message);
-
 }  // namespace hueloom::imaging

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "color_science/conversions.h"
-#include "color_science/paint_range.h"
 #include "color_science/pixel_conversions.h"
-#include "color_science/posterization.h"
 #include "common/rounding.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 
 namespace hueloom::imaging {
 
@@ -15,12 +15,12 @@ constexpr int kChannelMax = 255;
 }
 
 PosterizationResult runPosterization(const PosterizationJob& job) {
-    auto bytes = color_science::posterizeLuminosity(*job.data, job.levels);
+    auto bytes = posterizeLuminosity(*job.data, job.levels);
     return {job.imageNumber, job.levels, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
 }
 
 PaintRangeResult runPaintRange(const PaintRangeJob& job) {
-    auto bytes = color_science::compressPaintRange(*job.data, job.minL, job.maxL);
+    auto bytes = compressPaintRange(*job.data, job.minL, job.maxL);
     return {job.imageNumber, job.minL, job.maxL, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
 }
 
@@ -50,15 +50,15 @@ void ImageLoader::clearCache() {
     ++_imageNumber;
 }
 
-void ImageLoader::cacheFilteredData(SharedBytes bytes, std::optional<int> height, std::optional<int> width) {
+void ImageLoader::cacheFilteredData(SharedBytes bytes, std::optional<int> width, std::optional<int> height) {
     if (!bytes) {
         // A size without bytes would map picks into another buffer's geometry.
         clearFilteredData();
         return;
     }
     _filteredData = std::move(bytes);
-    _filteredHeight = height;
     _filteredWidth = width;
+    _filteredHeight = height;
 }
 
 void ImageLoader::clearFilteredData() {
@@ -91,12 +91,12 @@ void ImageLoader::clearPosterization() {
 }
 
 std::optional<PaintRangeJob> ImageLoader::computePaintRange() {
-    if (_paintRangeMinL == color_science::kPaintRangeMinL && _paintRangeMaxL == color_science::kPaintRangeMaxL &&
+    if (_paintRangeMinL == kPaintRangeMinL && _paintRangeMaxL == kPaintRangeMaxL &&
         _paintRangeData) {
         return std::nullopt;
     }
     if (!_cachedByteData) return std::nullopt;
-    return PaintRangeJob{_imageNumber, _cachedByteData, color_science::kPaintRangeMaxL, color_science::kPaintRangeMinL};
+    return PaintRangeJob{_imageNumber, _cachedByteData, kPaintRangeMaxL, kPaintRangeMinL};
 }
 
 bool ImageLoader::storePaintRange(PaintRangeResult result) {
@@ -122,9 +122,9 @@ ImageLoader::Resolved ImageLoader::_resolveFilteredCoords(int x, int y, bool use
             const double scaled = static_cast<double>(value) * filtered / cached;
             return static_cast<int>(std::clamp<long long>(roundHalfAwayFromZero(scaled), 0, limit - 1));
         };
-        return {height, width, mapped(x, width, _cachedWidth, width), mapped(y, height, _cachedHeight, height)};
+        return {width, height, mapped(x, width, _cachedWidth, width), mapped(y, height, _cachedHeight, height)};
     }
-    return {_cachedHeight, _cachedWidth, x, y};
+    return {_cachedWidth, _cachedHeight, x, y};
 }
 
 bool ImageLoader::_insideCached(int x, int y) const {

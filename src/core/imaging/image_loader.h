@@ -68,7 +68,7 @@ public:
     // Stores the active filter's output (shared, not copied). Width and height
     // are given only when they differ from the cached picture's. No bytes
     // clears the filtered view, size included.
-    void cacheFilteredData(SharedBytes bytes, std::optional<int> height, std::optional<int> width);
+    void cacheFilteredData(SharedBytes bytes, std::optional<int> width, std::optional<int> height);
     void clearFilteredData();
 
     // The posterization to run, or nothing: levels < 1 clears it, the same
@@ -110,7 +110,7 @@ public:
 
 private:
     struct Resolved {
-        int height, width, x, y;
+        int width, height, x, y;
     };
     const std::vector<std::uint8_t>* _selectDataSource(bool useFilteredData, bool usePaintRange,
                                                        bool usePosterization) const;

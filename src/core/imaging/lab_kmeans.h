@@ -2,14 +2,14 @@
 // k-means clustering of L*a*b* samples with k-means++ seeding from a fixed
 // seed, as the palette-building filters and the image analysis use it.
 //
-// Two implementations with identical results to the bit:
-// - kMeansLiteral walks every sample with the plain distance (a square root)
-//   for every centre, exactly as the algorithm reads;
-// - kMeansFast compares squared distances, keeps each sample's nearest
-//   distance while seeding, works on distinct colours instead of samples and
-//   splits the assignment across cores. Everything that sums (the seeding
-//   weights, the cluster means) still runs in sample order, so the floating
-//   point results are the same.
+// kMeansFast gives the results of the literal algorithm to the bit
+// (kMeansLiteral in core_reference/lab_kmeans_literal.h walks every sample
+// with the plain distance, a square root, for every centre). It compares
+// squared distances, keeps each sample's nearest distance while seeding,
+// works on distinct colours instead of samples and splits the assignment
+// across cores. Everything that sums (the seeding weights, the cluster
+// means) still runs in sample order, so the floating point results are the
+// same.
 //
 // P is any record with public double members L, a and b.
 #include <algorithm>
@@ -92,20 +92,6 @@ std::size_t nearestCentre(const P& p, const std::vector<P>& centres) {
     return best;
 }
 
-template <typename P>
-std::size_t nearestCentreLiteral(const P& p, const std::vector<P>& centres) {
-    std::size_t best = 0;
-    double bestDistance = distance(p, centres[0]);
-    for (std::size_t c = 1; c < centres.size(); ++c) {
-        const double d = distance(p, centres[c]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
-}
-
 // Walks the weights in order subtracting them from t; the first index at
 // which t reaches 0 or below, or nothing when rounding leaves t above 0.
 template <typename Weight>
@@ -138,57 +124,6 @@ bool moveCentresToMeans(std::vector<P>& centres, const std::vector<double>& sumL
 }
 
 }  // namespace kmeans_detail
-
-template <typename P>
-KMeansResult<P> kMeansLiteral(const std::vector<P>& samples, const KMeansOptions& options) {
-    KMeansResult<P> result;
-    if (samples.empty() || options.k == 0) return result;
-    PortableRandom random(kPaletteSeed);
-    auto& centres = result.centres;
-    centres.push_back(samples[random.nextBelow(static_cast<std::uint32_t>(samples.size()))]);
-    const bool untilK = options.seeding == SeedingRule::DistanceSquaredUntilK;
-    while (centres.size() < options.k && (untilK || centres.size() < samples.size())) {
-        std::vector<double> weights(samples.size());
-        double sum = 0;
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            if (untilK) {
-                double nearest = kmeans_detail::distance(samples[i], centres[0]);
-                for (std::size_t c = 1; c < centres.size(); ++c) {
-                    const double d = kmeans_detail::distance(samples[i], centres[c]);
-                    if (d < nearest) nearest = d;
-                }
-                weights[i] = nearest * nearest;
-            } else {
-                double nearest = kmeans_detail::squaredDistance(samples[i], centres[0]);
-                for (std::size_t c = 1; c < centres.size(); ++c) {
-                    const double d = kmeans_detail::squaredDistance(samples[i], centres[c]);
-                    if (d < nearest) nearest = d;
-                }
-                weights[i] = nearest;
-            }
-            sum += weights[i];
-        }
-        if (!untilK && sum <= 0) break;
-        const double t = random.nextDouble() * sum;
-        const auto picked = kmeans_detail::pickByWeight(t, samples.size(), [&](std::size_t i) { return weights[i]; });
-        if (picked >= 0) centres.push_back(samples[static_cast<std::size_t>(picked)]);
-    }
-
-    result.sizes.assign(centres.size(), 0);
-    for (int round = 0; round < options.maxRounds; ++round) {
-        std::vector<double> sumL(centres.size(), 0), sumA(centres.size(), 0), sumB(centres.size(), 0);
-        std::fill(result.sizes.begin(), result.sizes.end(), 0);
-        for (const P& sample : samples) {
-            const std::size_t c = kmeans_detail::nearestCentreLiteral(sample, centres);
-            sumL[c] += sample.L;
-            sumA[c] += sample.a;
-            sumB[c] += sample.b;
-            ++result.sizes[c];
-        }
-        if (!kmeans_detail::moveCentresToMeans(centres, sumL, sumA, sumB, result.sizes)) break;
-    }
-    return result;
-}
 
 // points: the distinct colours; sampleOf: for each sample in order, the index
 // of its colour in points. Same result as kMeansLiteral on the expanded samples.

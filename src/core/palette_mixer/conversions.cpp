@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/color_constants.h"
+
 namespace hueloom::palette_mixer {
 
 namespace {
-constexpr double kWhiteX = 95.047;
-constexpr double kWhiteY = 100.0;
-constexpr double kWhiteZ = 108.883;
+using color_constants::applyRow;
+using color_constants::kLmsRootToOkLab;
+using color_constants::kSrgbToLms;
+using color_constants::kSrgbToXyz;
+using color_constants::kXyzToSrgbSevenDigits;
+constexpr double kWhiteX = color_constants::kWhiteD65Percent[0];
+constexpr double kWhiteY = color_constants::kWhiteD65Percent[1];
+constexpr double kWhiteZ = color_constants::kWhiteD65Percent[2];
 constexpr double kEpsilon = 0.008856;
 constexpr double kKappaSlope = 7.787;
 constexpr double kOffset = 16.0 / 116.0;  // 0.13793103448275862
@@ -30,9 +37,8 @@ XyzColor rgbToXyz(const RgbColor& rgb) {
     const double R = linearise(rgb.r) * 100;
     const double G = linearise(rgb.g) * 100;
     const double B = linearise(rgb.b) * 100;
-    return XyzColor{0.4124564 * R + 0.3575761 * G + 0.1804375 * B,
-                    0.2126729 * R + 0.7151522 * G + 0.072175 * B,
-                    0.0193339 * R + 0.119192 * G + 0.9503041 * B};
+    return XyzColor{applyRow(kSrgbToXyz, 0, R, G, B), applyRow(kSrgbToXyz, 1, R, G, B),
+                    applyRow(kSrgbToXyz, 2, R, G, B)};
 }
 
 LabColor xyzToLab(const XyzColor& xyz) {
@@ -54,19 +60,18 @@ XyzColor labToXyz(const LabColor& lab) {
 OkLabColor labToOkLab(const LabColor& lab) {
     const XyzColor xyz = labToXyz(lab);
     const double x = xyz.x / 100, y = xyz.y / 100, z = xyz.z / 100;
-    const double R = 3.2404542 * x - 1.5371385 * y - 0.4985314 * z;
-    const double G = -0.969266 * x + 1.8760108 * y + 0.041556 * z;
-    const double B = 0.0556434 * x - 0.2040259 * y + 1.0572252 * z;
-    const double l = 0.4122214708 * R + 0.5363325363 * G + 0.0514459929 * B;
-    const double m = 0.2119034982 * R + 0.6806995451 * G + 0.1073969566 * B;
-    const double s = 0.0883024619 * R + 0.2817188376 * G + 0.6299787005 * B;
+    const double R = applyRow(kXyzToSrgbSevenDigits, 0, x, y, z);
+    const double G = applyRow(kXyzToSrgbSevenDigits, 1, x, y, z);
+    const double B = applyRow(kXyzToSrgbSevenDigits, 2, x, y, z);
+    const double l = applyRow(kSrgbToLms, 0, R, G, B);
+    const double m = applyRow(kSrgbToLms, 1, R, G, B);
+    const double s = applyRow(kSrgbToLms, 2, R, G, B);
     // Negative cone responses (far out of gamut) are raised to 0 before the root.
     const double lc = std::pow(std::max(l, 0.0), 1.0 / 3.0);
     const double mc = std::pow(std::max(m, 0.0), 1.0 / 3.0);
     const double sc = std::pow(std::max(s, 0.0), 1.0 / 3.0);
-    return OkLabColor{0.2104542553 * lc + 0.793617785 * mc - 0.0040720468 * sc,
-                      1.9779984951 * lc - 2.428592205 * mc + 0.4505937099 * sc,
-                      0.0259040371 * lc + 0.7827717662 * mc - 0.808675766 * sc};
+    return OkLabColor{applyRow(kLmsRootToOkLab, 0, lc, mc, sc), applyRow(kLmsRootToOkLab, 1, lc, mc, sc),
+                      applyRow(kLmsRootToOkLab, 2, lc, mc, sc)};
 }
 
 double deltaEOkLab(const OkLabColor& p, const OkLabColor& q) {

@@ -8,139 +8,15 @@
 #include "common/parallel.h"
 #include "common/rounding.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/mix_plan.h"
 
 namespace hueloom::palette_mixer {
 
+using namespace mix_plan;
+
 namespace {
 
-constexpr const char* kBaseCategory = "Base";
-constexpr int kWholePercent = 100;
-// A pair's second paint runs from 1 % to 99 %.
-constexpr double kPairFirstShare = 1;
-constexpr double kPairShareSpan = 98;
 constexpr double kChannelMax = 255.0;
-constexpr std::size_t kMaxGradientPaints = 4;
-
-// The proportion gradients of triples and quadruples, in generation order.
-// `lead` names the paint a gradient is labelled after; −1 for the even ones.
-struct GradientShape {
-    int lead;
-    std::array<ShareRange, kMaxGradientPaints> ranges;
-};
-constexpr std::array<GradientShape, 4> kTripleShapes = {{
-    {0, {{{80, 20}, {15, 45}, {5, 35}}}},
-    {1, {{{15, 40}, {80, 20}, {5, 40}}}},
-    {2, {{{10, 35}, {10, 35}, {80, 30}}}},
-    {-1, {{{50, 20}, {30, 45}, {20, 35}}}},
-}};
-constexpr std::array<GradientShape, 5> kQuadrupleShapes = {{
-    {0, {{{70, 25}, {15, 30}, {10, 25}, {5, 20}}}},
-    {1, {{{15, 25}, {70, 25}, {10, 30}, {5, 20}}}},
-    {2, {{{10, 25}, {15, 25}, {70, 30}, {5, 20}}}},
-    {3, {{{10, 25}, {10, 25}, {10, 25}, {70, 25}}}},
-    {-1, {{{40, 20}, {30, 25}, {20, 30}, {10, 25}}}},
-}};
-
-std::string firstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
-
-// Sets a part, keeping the position of a code already present (a palette
-// that lists one paint twice gives one entry, as a map would).
-void setPart(RecipeParts& mix, const std::string& code, int percent) {
-    for (auto& [existing, value] : mix) {
-        if (existing == code) {
-            value = percent;
-            return;
-        }
-    }
-    mix.emplace_back(code, percent);
-}
-
-std::string tripleLabel(const GradientShape& shape, const std::array<std::string, 3>& words) {
-    if (shape.lead >= 0) return words[static_cast<std::size_t>(shape.lead)] + " dominant";
-    return words[0] + "/" + words[1] + "/" + words[2] + " blend";
-}
-
-std::string quadrupleLabel(const GradientShape& shape, const std::array<std::string, 4>& words) {
-    if (shape.lead >= 0) return "4-way " + words[static_cast<std::size_t>(shape.lead)] + " lead";
-    return "4-way balanced";
-}
-
-// One pair mixture: B's share x in percent and the two rounded parts.
-struct PairStep {
-    double x;
-    int partA;
-    int partB;
-};
-
-PairStep pairStep(int k, int steps) {
-    const double x = static_cast<double>(k) / static_cast<double>(steps - 1) * kPairShareSpan + kPairFirstShare;
-    return {x, static_cast<int>(roundHalfAwayFromZero(kWholePercent - x)),
-            static_cast<int>(roundHalfAwayFromZero(x))};
-}
-
-std::string pairName(const PairStep& step, const std::string& wordA, const std::string& wordB) {
-    return std::to_string(step.partA) + "% " + wordA + " + " + std::to_string(step.partB) + "% " + wordB;
-}
-
-std::string pairCategory(const std::string& wordA, const std::string& wordB) { return wordA + " to " + wordB; }
-
-// One gradient mixture: the unrounded shares the mixer is given and the
-// integer percents the recipe shows.
-struct GradientStep {
-    std::array<double, kMaxGradientPaints> raw{};
-    std::array<int, kMaxGradientPaints> percent{};
-};
-
-GradientStep gradientStep(std::span<const ShareRange> ranges, int steps, int i) {
-    const std::size_t m = ranges.size();
-    const double cap = kWholePercent - static_cast<double>(m - 1);
-    const double t = static_cast<double>(i) / static_cast<double>(steps - 1);
-    GradientStep step;
-    double total = 0;
-    for (std::size_t j = 0; j < m; ++j) {
-        double raw = ranges[j].start + (ranges[j].end - ranges[j].start) * t;
-        if (raw < 1) raw = 1;
-        if (raw > cap) raw = cap;
-        step.raw[j] = raw;
-        total += raw;
-    }
-    int sum = 0;
-    for (std::size_t j = 0; j < m; ++j) {
-        step.percent[j] = static_cast<int>(roundHalfAwayFromZero(step.raw[j] / total * kWholePercent));
-        sum += step.percent[j];
-    }
-    // Rounding can leave the parts one off 100; the first paint takes it up.
-    if (sum != kWholePercent) step.percent[0] += kWholePercent - sum;
-    return step;
-}
-
-RecipeParts gradientParts(std::span<const PaintColor> paints, const GradientStep& step) {
-    RecipeParts mix;
-    for (std::size_t j = 0; j < paints.size(); ++j) {
-        if (step.percent[j] > 0) setPart(mix, paints[j].code, step.percent[j]);
-    }
-    return mix;
-}
-
-void requireSteps(int steps) {
-    if (steps < 2) throw InvalidArgumentError("steps", steps, "a gradient needs at least 2 steps");
-}
-
-void requireMixer(const PaintMixer* mixer, std::size_t paintCount) {
-    if (paintCount >= 2 && mixer == nullptr) {
-        throw InvalidArgumentError("mixer", 0, "mixing two or more paints needs a loaded paint mixer");
-    }
-}
-
-MixedColor baseEntry(const PaintColor& paint) {
-    MixedColor entry;
-    entry.hex = paint.hex;
-    entry.lab = paint.lab;
-    entry.name = paint.name;
-    entry.category = kBaseCategory;
-    entry.mix = {{paint.code, kWholePercent}};
-    return entry;
-}
 
 PaintRgb paintRgb(const PaintColor& paint) {
     const RgbColor rgb = RgbColor::fromHex(paint.hex);
@@ -304,9 +180,6 @@ std::uint64_t choose(std::uint64_t n, std::uint64_t k) {
     return result;
 }
 
-constexpr std::size_t kTripleSize = 3;
-constexpr std::size_t kQuadrupleSize = 4;
-
 }  // namespace
 
 MixedColor mixColorsNeural(std::span<const PaintColor> paints, std::span<const double> weights,
@@ -342,65 +215,6 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
         gradient.push_back(std::move(entry));
     }
     return gradient;
-}
-
-std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, const GenerationOptions& options,
-                                                const PaintMixer* mixer) {
-    const int steps = options.steps;
-    const std::size_t n = paints.size();
-    std::vector<MixedColor> result;
-    if (n == 0) return result;
-    for (const auto& paint : paints) result.push_back(baseEntry(paint));
-    if (n == 1) return result;
-    requireSteps(steps);
-    requireMixer(mixer, n);
-
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const PaintColor pair[] = {paints[i], paints[j]};
-            const std::string wordA = firstWord(paints[i].name), wordB = firstWord(paints[j].name);
-            for (int k = 0; k < steps; ++k) {
-                const PairStep step = pairStep(k, steps);
-                const double weights[] = {(kWholePercent - step.x) / kWholePercent, step.x / kWholePercent};
-                MixedColor entry = mixColorsNeural(pair, weights, *mixer);
-                entry.name = pairName(step, wordA, wordB);
-                entry.category = pairCategory(wordA, wordB);
-                setPart(entry.mix, paints[i].code, step.partA);
-                setPart(entry.mix, paints[j].code, step.partB);
-                result.push_back(std::move(entry));
-            }
-        }
-    }
-    auto appendGradients = [&](std::span<const PaintColor> members, const auto& shapes, auto labelOf) {
-        for (const auto& shape : shapes) {
-            const auto gradient = _generateGradient(members, std::span(shape.ranges.data(), members.size()), steps,
-                                                    labelOf(shape), mixer);
-            result.insert(result.end(), gradient.begin(), gradient.end());
-        }
-    };
-    if (options.includeTertiary && n >= kTripleSize) {
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                for (std::size_t k = j + 1; k < n; ++k) {
-                    const PaintColor members[] = {paints[i], paints[j], paints[k]};
-                    const std::array<std::string, 3> words = {firstWord(paints[i].name), firstWord(paints[j].name),
-                                                              firstWord(paints[k].name)};
-                    appendGradients(members, kTripleShapes, [&](const GradientShape& s) { return tripleLabel(s, words); });
-                }
-    }
-    if (options.includeQuaternary && n >= kQuadrupleSize) {
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                for (std::size_t k = j + 1; k < n; ++k)
-                    for (std::size_t l = k + 1; l < n; ++l) {
-                        const PaintColor members[] = {paints[i], paints[j], paints[k], paints[l]};
-                        const std::array<std::string, 4> words = {firstWord(paints[i].name), firstWord(paints[j].name),
-                                                                  firstWord(paints[k].name), firstWord(paints[l].name)};
-                        appendGradients(members, kQuadrupleShapes,
-                                        [&](const GradientShape& s) { return quadrupleLabel(s, words); });
-                    }
-    }
-    return result;
 }
 
 std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,

@@ -38,14 +38,10 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
 // paints (InvalidArgumentError otherwise).
 //
 // All predictions of the run go through the mixer's batched path at once,
-// spread over the cores; the result equals generatePaletteOneByOne exactly.
+// spread over the cores; the result equals, entry for entry, the plain
+// generation of core_reference/mix_generation_one_by_one.h.
 std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,
                                         const PaintMixer* mixer);
-
-// The same list built the plain way, one mixColorsNeural call per mixture:
-// the reference the batched generation is held to.
-std::vector<MixedColor> generatePaletteOneByOne(std::span<const PaintColor> paints, const GenerationOptions& options,
-                                                const PaintMixer* mixer);
 
 // How many mixtures generatePalette returns for `paintCount` paints.
 std::uint64_t mixtureCount(std::size_t paintCount, const GenerationOptions& options);

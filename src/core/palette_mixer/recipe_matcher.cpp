@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/recipe_ranking.h"
@@ -12,59 +11,11 @@ namespace hueloom::palette_mixer {
 
 namespace {
 
-// Skin tones: a band of lightness, warm and moderately saturated.
-constexpr double kSkinMinL = 35, kSkinMaxL = 85;
-constexpr double kSkinMaxA = 25;
-constexpr double kSkinMinB = 5, kSkinMaxB = 40;
-constexpr double kSkinMaxChroma = 45;
-
-// Landscape colours: foliage greens, sky blues and earthy tones.
-struct HueBand {
-    double minHue, maxHue;
-    double minChroma, maxChroma;  // exclusive lower bound unless inclusiveChroma
-    bool inclusiveChroma;
-    double minL, maxL;
-};
-constexpr HueBand kFoliage{90, 160, 10, INFINITY, false, 15, 80};
-constexpr HueBand kSky{200, 260, 8, INFINITY, false, 30, 90};
-constexpr HueBand kEarthy{30, 80, 5, 35, true, 15, 70};
-
-constexpr double kNeutralChroma = 0.001;
-constexpr double kFullTurn = 360;
-
-double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-bool inBand(const HueBand& band, double hue, double chroma, double L) {
-    const bool chromaFits = band.inclusiveChroma ? (chroma >= band.minChroma && chroma <= band.maxChroma)
-                                                 : chroma > band.minChroma;
-    return hue >= band.minHue && hue <= band.maxHue && chromaFits && L >= band.minL && L <= band.maxL;
-}
-
 bool scoreBefore(const ranking::Scored& x, const ranking::Scored& y) {
     return !std::isnan(x.score) && (std::isnan(y.score) || x.score < y.score);
 }
 
 }  // namespace
-
-bool isSkinTone(const LabColor& lab) {
-    return lab.L >= kSkinMinL && lab.L <= kSkinMaxL && lab.a > 0 && lab.a < kSkinMaxA && lab.b > kSkinMinB &&
-           lab.b < kSkinMaxB && std::sqrt(lab.a * lab.a + lab.b * lab.b) < kSkinMaxChroma;
-}
-
-bool isLandscapeColor(const LabColor& lab) {
-    double hue = degrees(std::atan2(lab.b, lab.a));
-    if (hue < 0) hue += kFullTurn;
-    const double chroma = std::sqrt(lab.a * lab.a + lab.b * lab.b);
-    return inBand(kFoliage, hue, chroma, lab.L) || inBand(kSky, hue, chroma, lab.L) ||
-           inBand(kEarthy, hue, chroma, lab.L);
-}
-
-double _hueAngle(double a, double b) {
-    if (std::sqrt(a * a + b * b) < kNeutralChroma) return std::nan("");
-    double hue = degrees(std::atan2(b, a));
-    if (hue < 0) hue += kFullTurn;
-    return hue;
-}
 
 std::vector<ColorMatch> findClosestMatches(const LabColor& target, std::span<const MixedColor> mixes,
                                            std::span<const PaintColor> paints, int maxResults, bool fleshFocus,

@@ -28,11 +28,6 @@ inline constexpr double kDefaultMinColorDistance = 0.015;
 // How many recipes the refinement of a pick keeps at most.
 inline constexpr int kRefinedResults = 9;
 
-bool isSkinTone(const LabColor& lab);
-bool isLandscapeColor(const LabColor& lab);
-// CIELAB hue in degrees 0..360; NaN when the chroma is below 0.001.
-double _hueAngle(double a, double b);
-
 // Scores every mixture (in input order), sorts by score keeping equal scores
 // in input order, selects up to `maxResults` (skipping lone blacks and
 // near-duplicates when `minColorDistance` > 0) and arranges them by hue: the

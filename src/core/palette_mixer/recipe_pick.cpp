@@ -13,14 +13,6 @@ namespace {
 constexpr double kThresholdFactor = 3;
 constexpr double kThresholdMargin = 0.01;
 
-std::size_t lowestScoreIndex(const std::vector<ColorMatch>& matches) {
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < matches.size(); ++k) {
-        if (matches[k].score < matches[best].score) best = k;
-    }
-    return best;
-}
-
 double distanceTo(const ranking::TargetContext& context, const MixtureFacts& facts) {
     return deltaEOkLab(context.targetOkLab, facts.okLab);
 }
@@ -95,6 +87,14 @@ std::vector<ColorMatch> refinementCandidates(const std::vector<ColorMatch>& firs
     return candidates;
 }
 
+std::size_t lowestScoreIndex(const std::vector<ColorMatch>& matches) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < matches.size(); ++k) {
+        if (matches[k].score < matches[best].score) best = k;
+    }
+    return best;
+}
+
 RecipePick pickRecipes(const LabColor& target, const PreparedMixes& prepared, bool fleshFocus, bool landscapeFocus) {
     const auto context = ranking::makeContext(target, fleshFocus, landscapeFocus);
     const auto all = allIndices(prepared.size());
@@ -110,22 +110,6 @@ RecipePick pickRecipes(const LabColor& target, const PreparedMixes& prepared, bo
 
     RecipePick pick;
     pick.matches = toMatches(prepared, candidates, refined);
-    pick.selectedIndex = lowestScoreIndex(pick.matches);
-    return pick;
-}
-
-RecipePick pickRecipesOneByOne(const LabColor& target, std::span<const MixedColor> mixes,
-                               std::span<const PaintColor> paints, bool fleshFocus, bool landscapeFocus) {
-    const auto first = findClosestMatches(target, mixes, paints, kFirstPassResults, fleshFocus, landscapeFocus, 0.0);
-    if (first.empty()) return {};
-    RefineParams params;
-    params.candidates = refinementCandidates(first);
-    params.target = target;
-    params.paints.assign(paints.begin(), paints.end());
-    params.fleshFocus = fleshFocus;
-    params.landscapeFocus = landscapeFocus;
-    RecipePick pick;
-    pick.matches = _refineAndSelect(params);
     pick.selectedIndex = lowestScoreIndex(pick.matches);
     return pick;
 }

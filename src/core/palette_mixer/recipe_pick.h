@@ -39,10 +39,8 @@ std::vector<ColorMatch> refinementCandidates(const std::vector<ColorMatch>& firs
 // mixtures). Empty when there are no mixtures.
 RecipePick pickRecipes(const LabColor& target, const PreparedMixes& prepared, bool fleshFocus, bool landscapeFocus);
 
-// The same pick made the plain way (findClosestMatches, then _refineAndSelect),
-// working out every mixture's facts from the paint names again. The reference
-// the prepared pick must equal, score for score.
-RecipePick pickRecipesOneByOne(const LabColor& target, std::span<const MixedColor> mixes,
-                               std::span<const PaintColor> paints, bool fleshFocus, bool landscapeFocus);
+// The recipe a pick selects among `matches`: the lowest score, the earliest
+// on ties; 0 when there are none.
+std::size_t lowestScoreIndex(const std::vector<ColorMatch>& matches);
 
 }  // namespace hueloom::palette_mixer

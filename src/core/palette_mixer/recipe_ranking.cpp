@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "palette_mixer/conversions.h"
-#include "palette_mixer/recipe_matcher.h"
 
 namespace hueloom::palette_mixer::ranking {
 

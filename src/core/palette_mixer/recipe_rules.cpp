@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 
 #include "palette_mixer/conversions.h"
@@ -11,6 +12,34 @@
 namespace hueloom::palette_mixer {
 
 namespace {
+
+// Skin tones: a band of lightness, warm and moderately saturated.
+constexpr double kSkinMinL = 35, kSkinMaxL = 85;
+constexpr double kSkinMaxA = 25;
+constexpr double kSkinMinB = 5, kSkinMaxB = 40;
+constexpr double kSkinMaxChroma = 45;
+
+// Landscape colours: foliage greens, sky blues and earthy tones.
+struct HueBand {
+    double minHue, maxHue;
+    double minChroma, maxChroma;  // exclusive lower bound unless inclusiveChroma
+    bool inclusiveChroma;
+    double minL, maxL;
+};
+constexpr HueBand kFoliage{90, 160, 10, INFINITY, false, 15, 80};
+constexpr HueBand kSky{200, 260, 8, INFINITY, false, 30, 90};
+constexpr HueBand kEarthy{30, 80, 5, 35, true, 15, 70};
+
+constexpr double kNeutralChroma = 0.001;
+constexpr double kFullTurn = 360;
+
+double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+bool inBand(const HueBand& band, double hue, double chroma, double L) {
+    const bool chromaFits = band.inclusiveChroma ? (chroma >= band.minChroma && chroma <= band.maxChroma)
+                                                 : chroma > band.minChroma;
+    return hue >= band.minHue && hue <= band.maxHue && chromaFits && L >= band.minL && L <= band.maxL;
+}
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -39,6 +68,26 @@ const PaintColor* dominantPaint(const RecipeParts& mix, std::span<const PaintCol
 }
 
 }  // namespace
+
+bool isSkinTone(const LabColor& lab) {
+    return lab.L >= kSkinMinL && lab.L <= kSkinMaxL && lab.a > 0 && lab.a < kSkinMaxA && lab.b > kSkinMinB &&
+           lab.b < kSkinMaxB && std::sqrt(lab.a * lab.a + lab.b * lab.b) < kSkinMaxChroma;
+}
+
+bool isLandscapeColor(const LabColor& lab) {
+    double hue = degrees(std::atan2(lab.b, lab.a));
+    if (hue < 0) hue += kFullTurn;
+    const double chroma = std::sqrt(lab.a * lab.a + lab.b * lab.b);
+    return inBand(kFoliage, hue, chroma, lab.L) || inBand(kSky, hue, chroma, lab.L) ||
+           inBand(kEarthy, hue, chroma, lab.L);
+}
+
+double _hueAngle(double a, double b) {
+    if (std::sqrt(a * a + b * b) < kNeutralChroma) return std::nan("");
+    double hue = degrees(std::atan2(b, a));
+    if (hue < 0) hue += kFullTurn;
+    return hue;
+}
 
 bool isWhitePaint(std::string_view name) { return containsAny(lowerCased(name), {"white", "titanium", "cremnitz"}); }
 

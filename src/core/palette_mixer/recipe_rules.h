@@ -1,6 +1,7 @@
 #pragma once
-// The painters' rules the matcher scores with: tests on paint names, the
-// same tests on a recipe's paints, and the facts of one mixture they add up to.
+// The painters' rules the matcher scores with: tests on the target colour,
+// tests on paint names, the same tests on a recipe's paints, and the facts of
+// one mixture they add up to.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -10,6 +11,13 @@
 #include "palette_mixer/paint_color.h"
 
 namespace hueloom::palette_mixer {
+
+// Target tests: skin tones (a band of lightness, warm, moderately saturated)
+// and landscape colours (foliage greens, sky blues, earthy tones).
+bool isSkinTone(const LabColor& lab);
+bool isLandscapeColor(const LabColor& lab);
+// CIELAB hue in degrees 0..360; NaN when the chroma is below 0.001.
+double _hueAngle(double a, double b);
 
 // Substring tests on the lower-cased name.
 bool isWhitePaint(std::string_view name);

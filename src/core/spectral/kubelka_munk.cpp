@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/color_constants.h"
 #include "common/errors.h"
 #include "common/rounding.h"
 
@@ -11,9 +12,13 @@ namespace hueloom::spectral {
 
 namespace {
 // The sRGB white the conversions of the paint side assume.
-constexpr double kWhiteX = 95.047;
-constexpr double kWhiteY = 100.0;
-constexpr double kWhiteZ = 108.883;
+constexpr double kWhiteX = color_constants::kWhiteD65Percent[0];
+constexpr double kWhiteY = color_constants::kWhiteD65Percent[1];
+constexpr double kWhiteZ = color_constants::kWhiteD65Percent[2];
+using color_constants::applyRow;
+using color_constants::kLmsRootToOkLab;
+using color_constants::kSrgbToLms;
+using color_constants::kXyzToSrgbSevenDigits;
 
 struct XyzWeights {
     Spectrum81 x, y, z;
@@ -103,8 +108,8 @@ palette_mixer::XyzColor reflectanceToXyz(const Spectrum81& reflectance) {
 
 LinearRgb xyzToLinearSrgb(const palette_mixer::XyzColor& xyz) {
     const double x = xyz.x / 100, y = xyz.y / 100, z = xyz.z / 100;
-    return {3.2404542 * x - 1.5371385 * y - 0.4985314 * z, -0.969266 * x + 1.8760108 * y + 0.041556 * z,
-            0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+    return {applyRow(kXyzToSrgbSevenDigits, 0, x, y, z), applyRow(kXyzToSrgbSevenDigits, 1, x, y, z),
+            applyRow(kXyzToSrgbSevenDigits, 2, x, y, z)};
 }
 
 palette_mixer::RgbColor linearSrgbToRgb(const LinearRgb& linear) {
@@ -112,15 +117,14 @@ palette_mixer::RgbColor linearSrgbToRgb(const LinearRgb& linear) {
 }
 
 palette_mixer::OkLabColor linearSrgbToOkLab(const LinearRgb& c) {
-    const double l = 0.4122214708 * c.r + 0.5363325363 * c.g + 0.0514459929 * c.b;
-    const double m = 0.2119034982 * c.r + 0.6806995451 * c.g + 0.1073969566 * c.b;
-    const double s = 0.0883024619 * c.r + 0.2817188376 * c.g + 0.6299787005 * c.b;
+    const double l = applyRow(kSrgbToLms, 0, c.r, c.g, c.b);
+    const double m = applyRow(kSrgbToLms, 1, c.r, c.g, c.b);
+    const double s = applyRow(kSrgbToLms, 2, c.r, c.g, c.b);
     const double lc = std::cbrt(std::max(l, 0.0));
     const double mc = std::cbrt(std::max(m, 0.0));
     const double sc = std::cbrt(std::max(s, 0.0));
-    return {0.2104542553 * lc + 0.793617785 * mc - 0.0040720468 * sc,
-            1.9779984951 * lc - 2.428592205 * mc + 0.4505937099 * sc,
-            0.0259040371 * lc + 0.7827717662 * mc - 0.808675766 * sc};
+    return {applyRow(kLmsRootToOkLab, 0, lc, mc, sc), applyRow(kLmsRootToOkLab, 1, lc, mc, sc),
+            applyRow(kLmsRootToOkLab, 2, lc, mc, sc)};
 }
 
 MixColor colorOfReflectance(const Spectrum81& reflectance) {

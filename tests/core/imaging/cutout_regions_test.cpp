@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core_reference/cutout_literal.h"
 #include "imaging/cutout_regions.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "core_reference/literal_filters.h"
 #include "imaging/drawn_effects.h"
-#include "imaging/literal_filters.h"
 #include "synthetic_picture.h"
 
 namespace im = hueloom::imaging;

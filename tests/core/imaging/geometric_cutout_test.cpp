@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/errors.h"
+#include "core_reference/cutout_literal.h"
 #include "imaging/cutout_reduction.h"
 #include "imaging/geometric_cutout.h"
 

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <random>
 
+#include "core_reference/lab_kmeans_literal.h"
 #include "imaging/lab_kmeans.h"
 
 namespace {

@@ -21,7 +21,8 @@ inline double symmetric(std::mt19937& rng, double halfWidth) { return (2 * unitI
 inline std::vector<float> randomMixerFloats(std::uint32_t seed) {
     namespace layout = palette_mixer::weight_layout;
     // Fan-in of each array's layer; 0 marks the normalisation's scale and offset.
-    constexpr std::size_t kFanIn[16] = {48, 48, 128, 128, 256, 256, 0, 0, 256, 256, 256, 256, 256, 256, 128, 128};
+    constexpr std::size_t kIn = layout::kInputs, kW0 = layout::kWidth0, kW1 = layout::kWidth1, kW3 = layout::kWidth3;
+    constexpr std::size_t kFanIn[16] = {kIn, kIn, kW0, kW0, kW1, kW1, 0, 0, kW1, kW1, kW1, kW1, kW1, kW1, kW3, kW3};
     std::mt19937 rng(seed);
     std::vector<float> floats(layout::kTotalFloats);
     for (std::size_t k = 0; k < layout::kRanges.size(); ++k) {

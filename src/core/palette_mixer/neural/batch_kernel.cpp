@@ -34,8 +34,8 @@ constexpr std::size_t kLanes = hn::MaxLanes(D());
 constexpr std::size_t kTile = kCols * kLanes;  // inputs per tile
 static_assert(kTile <= kMaxTile);
 
-constexpr std::size_t kIn = 48;
-constexpr std::size_t kW0 = 128, kW1 = 256, kW3 = 128, kOut = 3;
+constexpr std::size_t kIn = layout::kInputs;
+constexpr std::size_t kW0 = layout::kWidth0, kW1 = layout::kWidth1, kW3 = layout::kWidth3, kOut = layout::kOutputs;
 
 // y[o][t] = B[o] + Σ_i W[o][i]·x[i][t] for units o .. o+R−1, ascending i. The
 // product of two floats is exact in double, so the fused multiply-add rounds

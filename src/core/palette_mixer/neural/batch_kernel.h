@@ -8,12 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "palette_mixer/neural/weight_layout.h"
+
 namespace hueloom::palette_mixer::batch_kernel {
 
 // The widest tile any instruction set uses, in inputs.
 inline constexpr std::size_t kMaxTile = 32;
-// Scratch one call needs: three activation blocks of 256 units × kMaxTile.
-inline constexpr std::size_t kScratchDoubles = 3 * 256 * kMaxTile;
+// Scratch one call needs: three activation blocks of the widest layer's
+// units × kMaxTile.
+inline constexpr std::size_t kScratchDoubles = 3 * weight_layout::kWidestLayer * kMaxTile;
 
 // Evaluates the network for `count` inputs, `inputStride` floats apart (the
 // first 48 of each are read), writing three floats per input to `outputs`.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/color_constants.h"
 #include "common/errors.h"
 #include "common/rounding.h"
 #include "palette_mixer/neural/weight_layout.h"
@@ -14,6 +15,11 @@ namespace hueloom::palette_mixer {
 
 namespace {
 namespace layout = weight_layout;
+using color_constants::applyRow;
+using color_constants::kLmsRootToOkLab;
+using color_constants::kLmsToSrgb;
+using color_constants::kOkLabToLmsRoot;
+using color_constants::kSrgbToLms;
 
 constexpr double kChannelMax = 255.0;
 
@@ -156,22 +162,20 @@ double PaintMixer::_cbrt(double x) {
 
 std::array<double, 3> PaintMixer::srgbToOklab(double r, double g, double b) {
     const double R = _srgbToLinear(r), G = _srgbToLinear(g), B = _srgbToLinear(b);
-    const double l = _cbrt(0.4122214708 * R + 0.5363325363 * G + 0.0514459929 * B);
-    const double m = _cbrt(0.2119034982 * R + 0.6806995451 * G + 0.1073969566 * B);
-    const double s = _cbrt(0.0883024619 * R + 0.2817188376 * G + 0.6299787005 * B);
-    return {0.2104542553 * l + 0.793617785 * m - 0.0040720468 * s,
-            1.9779984951 * l - 2.428592205 * m + 0.4505937099 * s,
-            0.0259040371 * l + 0.7827717662 * m - 0.808675766 * s};
+    const double l = _cbrt(applyRow(kSrgbToLms, 0, R, G, B));
+    const double m = _cbrt(applyRow(kSrgbToLms, 1, R, G, B));
+    const double s = _cbrt(applyRow(kSrgbToLms, 2, R, G, B));
+    return {applyRow(kLmsRootToOkLab, 0, l, m, s), applyRow(kLmsRootToOkLab, 1, l, m, s),
+            applyRow(kLmsRootToOkLab, 2, l, m, s)};
 }
 
 std::array<double, 3> PaintMixer::oklabToSrgb(double L, double a, double b) {
-    const double lRoot = L + 0.3963377774 * a + 0.2158037573 * b;
-    const double mRoot = L - 0.1055613458 * a - 0.0638541728 * b;
-    const double sRoot = L - 0.0894841775 * a - 1.291485548 * b;
+    const double lRoot = applyRow(kOkLabToLmsRoot, 0, L, a, b);
+    const double mRoot = applyRow(kOkLabToLmsRoot, 1, L, a, b);
+    const double sRoot = applyRow(kOkLabToLmsRoot, 2, L, a, b);
     const double l = lRoot * lRoot * lRoot, m = mRoot * mRoot * mRoot, s = sRoot * sRoot * sRoot;
-    const double linear[3] = {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-                              -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-                              -0.0041960863 * l - 0.7034186147 * m + 1.707614701 * s};
+    const double linear[3] = {applyRow(kLmsToSrgb, 0, l, m, s), applyRow(kLmsToSrgb, 1, l, m, s),
+                              applyRow(kLmsToSrgb, 2, l, m, s)};
     std::array<double, 3> encoded{};
     for (std::size_t c = 0; c < 3; ++c) {
         const double v = std::clamp(linear[c], 0.0, 1.0);

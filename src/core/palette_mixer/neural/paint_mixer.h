@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "palette_mixer/neural/weight_layout.h"
+
 namespace hueloom::palette_mixer {
 
 // A paint's display colour, 8-bit red, green, blue (0..255).
@@ -37,15 +39,15 @@ public:
     static constexpr std::size_t kSlotCount = 12;        // paints the network sees
     static constexpr std::size_t kInputLength = 60;      // 12 × OkLab, 12 fractions, 12 unused
     static constexpr std::size_t kFractionOffset = 36;   // first fraction position
-    static constexpr std::size_t kNetworkInputs = 48;    // positions the first layer reads
-    static constexpr std::size_t kWeightFloatCount = 270467;
+    static constexpr std::size_t kNetworkInputs = weight_layout::kInputs;  // positions the first layer reads
+    static constexpr std::size_t kWeightFloatCount = weight_layout::kTotalFloats;
     static constexpr std::size_t kWeightByteCount = kWeightFloatCount * sizeof(float);  // 1,081,868
 
-    // Layer widths.
-    static constexpr std::size_t kWidth0 = 128;
-    static constexpr std::size_t kWidth1 = 256;
-    static constexpr std::size_t kWidth3 = 128;
-    static constexpr std::size_t kOutputs = 3;
+    // Layer widths (weight_layout.h).
+    static constexpr std::size_t kWidth0 = weight_layout::kWidth0;
+    static constexpr std::size_t kWidth1 = weight_layout::kWidth1;
+    static constexpr std::size_t kWidth3 = weight_layout::kWidth3;
+    static constexpr std::size_t kOutputs = weight_layout::kOutputs;
 
     using Input = std::array<float, kInputLength>;
     using Output = std::array<float, kOutputs>;  // OkLab L, a, b

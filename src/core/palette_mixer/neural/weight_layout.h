@@ -1,11 +1,22 @@
 #pragma once
-// Where each parameter array sits in the flat weights file (in floats), shared
-// by the loader and the batched kernel so the two can never disagree.
+// The network's layer widths and where each parameter array sits in the flat
+// weights file (in floats), shared by the loader, the batched kernel and the
+// training tools so none of them can disagree.
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace hueloom::palette_mixer::weight_layout {
+
+// The network's widths: 48 inputs → 128 → 256 → 256 → a residual block of
+// 256 → 128 → 3 outputs (OkLab L, a, b).
+inline constexpr std::size_t kInputs = 48;
+inline constexpr std::size_t kWidth0 = 128;
+inline constexpr std::size_t kWidth1 = 256;
+inline constexpr std::size_t kWidth3 = 128;
+inline constexpr std::size_t kOutputs = 3;
+// The widest activation, which sizes scratch space.
+inline constexpr std::size_t kWidestLayer = kWidth1;
 
 struct Range {
     std::string_view name;
@@ -14,25 +25,44 @@ struct Range {
     constexpr std::size_t end() const { return begin + length; }
 };
 
-// The sixteen arrays, back to back in this order.
-inline constexpr std::array<Range, 16> kRanges = {{
-    {"_l0W", 0, 6144},
-    {"_l0B", 6144, 128},
-    {"_l1W", 6272, 32768},
-    {"_l1B", 39040, 256},
-    {"_l2W", 39296, 65536},
-    {"_l2B", 104832, 256},
-    {"_resBn0Scale", 105088, 256},
-    {"_resBn0Offset", 105344, 256},
-    {"_resLaW", 105600, 65536},
-    {"_resLaB", 171136, 256},
-    {"_resLbW", 171392, 65536},
-    {"_resLbB", 236928, 256},
-    {"_l3W", 237184, 32768},
-    {"_l3B", 269952, 128},
-    {"_outW", 270080, 384},
-    {"_outB", 270464, 3},
+namespace detail {
+struct Array {
+    std::string_view name;
+    std::size_t length;
+};
+// Each layer's weights (outputs × inputs, row-major) then its biases.
+inline constexpr std::array<Array, 16> kArrays = {{
+    {"_l0W", kWidth0 * kInputs},
+    {"_l0B", kWidth0},
+    {"_l1W", kWidth1 * kWidth0},
+    {"_l1B", kWidth1},
+    {"_l2W", kWidth1 * kWidth1},
+    {"_l2B", kWidth1},
+    {"_resBn0Scale", kWidth1},
+    {"_resBn0Offset", kWidth1},
+    {"_resLaW", kWidth1 * kWidth1},
+    {"_resLaB", kWidth1},
+    {"_resLbW", kWidth1 * kWidth1},
+    {"_resLbB", kWidth1},
+    {"_l3W", kWidth3 * kWidth1},
+    {"_l3B", kWidth3},
+    {"_outW", kOutputs * kWidth3},
+    {"_outB", kOutputs},
 }};
+
+constexpr std::array<Range, 16> backToBack() {
+    std::array<Range, 16> ranges{};
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < kArrays.size(); ++k) {
+        ranges[k] = {kArrays[k].name, begin, kArrays[k].length};
+        begin += kArrays[k].length;
+    }
+    return ranges;
+}
+}  // namespace detail
+
+// The sixteen arrays, back to back in this order.
+inline constexpr std::array<Range, 16> kRanges = detail::backToBack();
 
 enum Index : std::size_t {
     kL0W, kL0B, kL1W, kL1B, kL2W, kL2B, kResBn0Scale, kResBn0Offset,
@@ -41,13 +71,7 @@ enum Index : std::size_t {
 
 inline constexpr std::size_t kTotalFloats = kRanges.back().end();
 
-constexpr bool contiguous() {
-    for (std::size_t k = 1; k < kRanges.size(); ++k) {
-        if (kRanges[k].begin != kRanges[k - 1].end()) return false;
-    }
-    return kRanges.front().begin == 0;
-}
-static_assert(contiguous(), "the arrays are stored back to back");
+// The shipped weights file holds exactly this many floats.
 static_assert(kTotalFloats == 270467);
 
 }  // namespace hueloom::palette_mixer::weight_layout

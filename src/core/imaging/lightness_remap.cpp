@@ -1,17 +1,26 @@
 // Compiled once per instruction set by Highway's foreach_target.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "color_science/lightness_remap.cpp"
+#define HWY_TARGET_INCLUDE "imaging/lightness_remap.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 #include <hwy/contrib/math/math-inl.h>
 
 #include "color_science/conversions.h"
-#include "color_science/lightness_remap.h"
+#include "common/color_constants.h"
+#include "imaging/lightness_remap.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace hueloom::color_science::remap_kernel {
+namespace hueloom::imaging::remap_kernel {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using color_science::kLabEpsilon;
+using color_science::kLabInverseThreshold;
+using color_science::kLabKappa;
+using color_science::kWhiteX;
+using color_science::kWhiteY;
+using color_science::kWhiteZ;
+using color_constants::kSrgbToXyz;
+using color_constants::kXyzToSrgb;
 
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
@@ -36,13 +45,11 @@ HWY_INLINE V labFInverse(D d, V f) {
     return hn::IfThenElse(hn::Gt(f, hn::Set(d, kLabInverseThreshold)), cube, linear);
 }
 
-// a·x + b·y + c·z in the scalar code's order (no fused multiply-add).
-HWY_INLINE V combine(D d, double a, V x, double b, V y, double c, V z) {
-    return hn::Add(hn::Add(hn::Mul(hn::Set(d, a), x), hn::Mul(hn::Set(d, b), y)), hn::Mul(hn::Set(d, c), z));
-}
-
-HWY_INLINE V combineSubtracting(D d, double a, V x, double b, V y, double c, V z) {
-    return hn::Sub(hn::Sub(hn::Mul(hn::Set(d, a), x), hn::Mul(hn::Set(d, b), y)), hn::Mul(hn::Set(d, c), z));
+// Row `row` of m times (x, y, z) in the scalar code's order (applyRow; no
+// fused multiply-add).
+HWY_INLINE V combine(D d, const color_constants::Matrix3& m, std::size_t row, V x, V y, V z) {
+    return hn::Add(hn::Add(hn::Mul(hn::Set(d, m[row][0]), x), hn::Mul(hn::Set(d, m[row][1]), y)),
+                   hn::Mul(hn::Set(d, m[row][2]), z));
 }
 
 // Linear R, G, B of `count` colours (a multiple of 8) in, the remapped
@@ -58,9 +65,9 @@ void remapLinearImpl(const double* HWY_RESTRICT red, const double* HWY_RESTRICT 
     const bool posterize = remap.kind == LightnessRemap::Kind::Posterize;
     for (std::size_t i = 0; i < count; i += lanes) {
         const V r = hn::Load(d, red + i), g = hn::Load(d, green + i), b = hn::Load(d, blue + i);
-        const V x = combine(d, 0.4124564, r, 0.3575761, g, 0.1804375, b);
-        const V y = combine(d, 0.2126729, r, 0.7151522, g, 0.072175, b);
-        const V z = combine(d, 0.0193339, r, 0.119192, g, 0.9503041, b);
+        const V x = combine(d, kSrgbToXyz, 0, r, g, b);
+        const V y = combine(d, kSrgbToXyz, 1, r, g, b);
+        const V z = combine(d, kSrgbToXyz, 2, r, g, b);
         const V fx = labF(d, hn::Div(x, hn::Set(d, kWhiteX)));
         const V fy = labF(d, hn::Div(y, hn::Set(d, kWhiteY)));
         const V fz = labF(d, hn::Div(z, hn::Set(d, kWhiteZ)));
@@ -89,28 +96,32 @@ void remapLinearImpl(const double* HWY_RESTRICT red, const double* HWY_RESTRICT 
         const V x2 = hn::Max(hn::Mul(labFInverse(d, fx2), hn::Set(d, kWhiteX)), hn::Zero(d));
         const V y2 = hn::Max(labFInverse(d, fy2), hn::Zero(d));
         const V z2 = hn::Max(hn::Mul(labFInverse(d, fz2), hn::Set(d, kWhiteZ)), hn::Zero(d));
-        hn::Store(combineSubtracting(d, 3.2404541621141054, x2, 1.5371385940306088, y2, 0.49853140955601577, z2), d,
-                  redOut + i);
-        hn::Store(combine(d, -0.9692660305051831, x2, 1.8760108454466942, y2, 0.041556017530349834, z2), d,
-                  greenOut + i);
-        hn::Store(combine(d, 0.055643430959114726, x2, -0.20397695888897657, y2, 1.0572251882231791, z2), d,
-                  blueOut + i);
+        hn::Store(combine(d, kXyzToSrgb, 0, x2, y2, z2), d, redOut + i);
+        hn::Store(combine(d, kXyzToSrgb, 1, x2, y2, z2), d, greenOut + i);
+        hn::Store(combine(d, kXyzToSrgb, 2, x2, y2, z2), d, blueOut + i);
     }
 }
 
 }  // namespace HWY_NAMESPACE
-}  // namespace hueloom::color_science::remap_kernel
+}  // namespace hueloom::imaging::remap_kernel
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 #include <algorithm>
 
-#include "color_science/paint_range.h"
 #include "color_science/pixel_conversions.h"
-#include "color_science/posterization.h"
 #include "common/parallel.h"
+#include "imaging/paint_range.h"
+#include "imaging/posterization.h"
 
-namespace hueloom::color_science {
+namespace hueloom::imaging {
+
+using color_science::byteFromLinearClearOf;
+using color_science::bytesFromLab;
+using color_science::LabColor;
+using color_science::labFromBytes;
+using color_science::linearChannelTable;
+using color_science::SrgbColor;
 
 namespace remap_kernel {
 HWY_EXPORT(remapLinearImpl);
@@ -179,5 +190,5 @@ std::vector<std::uint32_t> remapLightness(std::span<const std::uint32_t> keys, c
     return result;
 }
 
-}  // namespace hueloom::color_science
+}  // namespace hueloom::imaging
 #endif

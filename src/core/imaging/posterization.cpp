@@ -1,13 +1,13 @@
-#include "color_science/posterization.h"
+#include "imaging/posterization.h"
 
 #include <algorithm>
 
-#include "color_science/lightness_remap.h"
 #include "common/errors.h"
 #include "common/rounding.h"
 #include "imaging/color_index.h"
+#include "imaging/lightness_remap.h"
 
-namespace hueloom::color_science {
+namespace hueloom::imaging {
 
 namespace {
 constexpr double kMaxLightness = 100.0;
@@ -23,8 +23,8 @@ double posterizedLightness(double lightness, int levels) {
 
 std::vector<std::uint8_t> posterizeLuminosity(std::span<const std::uint8_t> data, int levels) {
     if (levels < 2) throw InvalidArgumentError("levels", levels, "must be at least 2");
-    const imaging::ColorIndex colors(data);
-    return imaging::recolorOpaquePixels(data, colors, remapLightness(colors.keys(), LightnessRemap::posterize(levels)));
+    const ColorIndex colors(data);
+    return recolorOpaquePixels(data, colors, remapLightness(colors.keys(), LightnessRemap::posterize(levels)));
 }
 
-}  // namespace hueloom::color_science
+}  // namespace hueloom::imaging

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "color_science/lightness_remap.h"
 #include "color_science/pixel_conversions.h"
+#include "imaging/lightness_remap.h"
 
 namespace cs = hueloom::color_science;
+namespace im = hueloom::imaging;
 
 namespace {
 
@@ -43,17 +44,17 @@ std::string hex(std::uint32_t key) {
 // missed rounding or boundary case shows up as one differing key.
 TEST(LightnessRemap, VectorPathEqualsTheScalarConversions) {
     const std::vector<std::uint32_t> keys = sweepOfTheCube();
-    const cs::LightnessRemap remaps[] = {
-        cs::LightnessRemap::posterize(2),        cs::LightnessRemap::posterize(3),
-        cs::LightnessRemap::posterize(8),        cs::LightnessRemap::posterize(16),
-        cs::LightnessRemap::compress(6.0, 97.0), cs::LightnessRemap::compress(20.0, 60.0),
+    const im::LightnessRemap remaps[] = {
+        im::LightnessRemap::posterize(2),        im::LightnessRemap::posterize(3),
+        im::LightnessRemap::posterize(8),        im::LightnessRemap::posterize(16),
+        im::LightnessRemap::compress(6.0, 97.0), im::LightnessRemap::compress(20.0, 60.0),
     };
     for (const auto& remap : remaps) {
-        const std::vector<std::uint32_t> fast = cs::remapLightness(keys, remap);
+        const std::vector<std::uint32_t> fast = im::remapLightness(keys, remap);
         ASSERT_EQ(fast.size(), keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            ASSERT_EQ(hex(fast[i]), hex(cs::remapLightnessOfColor(keys[i], remap)))
-                << "colour " << hex(keys[i]) << (remap.kind == cs::LightnessRemap::Kind::Posterize ? ", levels " : ", compress ")
+            ASSERT_EQ(hex(fast[i]), hex(im::remapLightnessOfColor(keys[i], remap)))
+                << "colour " << hex(keys[i]) << (remap.kind == im::LightnessRemap::Kind::Posterize ? ", levels " : ", compress ")
                 << remap.levels;
         }
     }
@@ -62,14 +63,14 @@ TEST(LightnessRemap, VectorPathEqualsTheScalarConversions) {
 TEST(LightnessRemap, ScalarPathMovesOnlyLightness) {
     // Black and white stay at every level count; compression lifts black and lowers white.
     for (int levels = 2; levels <= 16; ++levels) {
-        EXPECT_EQ(cs::remapLightnessOfColor(key(0, 0, 0), cs::LightnessRemap::posterize(levels)), key(0, 0, 0));
-        EXPECT_EQ(cs::remapLightnessOfColor(key(255, 255, 255), cs::LightnessRemap::posterize(levels)),
+        EXPECT_EQ(im::remapLightnessOfColor(key(0, 0, 0), im::LightnessRemap::posterize(levels)), key(0, 0, 0));
+        EXPECT_EQ(im::remapLightnessOfColor(key(255, 255, 255), im::LightnessRemap::posterize(levels)),
                   key(255, 255, 255));
     }
-    EXPECT_NE(cs::remapLightnessOfColor(key(0, 0, 0), cs::LightnessRemap::compress(6.0, 97.0)), key(0, 0, 0));
-    EXPECT_NE(cs::remapLightnessOfColor(key(255, 255, 255), cs::LightnessRemap::compress(6.0, 97.0)),
+    EXPECT_NE(im::remapLightnessOfColor(key(0, 0, 0), im::LightnessRemap::compress(6.0, 97.0)), key(0, 0, 0));
+    EXPECT_NE(im::remapLightnessOfColor(key(255, 255, 255), im::LightnessRemap::compress(6.0, 97.0)),
               key(255, 255, 255));
-    EXPECT_TRUE(cs::remapLightness({}, cs::LightnessRemap::posterize(4)).empty());
+    EXPECT_TRUE(im::remapLightness({}, im::LightnessRemap::posterize(4)).empty());
 }
 
 TEST(PixelConversions, ByteFromLinearClearOfDefersNearBoundaries) {

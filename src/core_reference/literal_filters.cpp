@@ -1,4 +1,4 @@
-#include "imaging/literal_filters.h"
+#include "core_reference/literal_filters.h"
 
 #include <algorithm>
 #include <cstring>

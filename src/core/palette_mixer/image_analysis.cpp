@@ -1,4 +1,4 @@
-#include "imaging/image_analysis.h"
+#include "palette_mixer/image_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,9 @@
 #include "common/rounding.h"
 #include "imaging/lab_kmeans.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/image_analysis_steps.h"
 
-namespace hueloom::imaging {
+namespace hueloom::palette_mixer {
 
 namespace {
 
@@ -28,14 +29,12 @@ constexpr const char* kBlackCode = "129";  // Ivory Black
 
 using Lab = color_science::LabColor;
 
-enum class Mode { Fast, Literal };
-
 struct RgbPixel {
     int r, g, b;
 };
 
 struct PaintMatch {
-    const palette_mixer::PaintColor* paint;
+    const PaintColor* paint;
     double distance;
     std::size_t pixelCount;
 };
@@ -72,8 +71,8 @@ std::vector<RgbPixel> samplePixels(const ImageAnalysisMessage& message) {
 }
 
 // The image-side L*a*b* copied unchanged into the paint-side record, then OkLab.
-palette_mixer::OkLabColor toOkLab(const Lab& lab) {
-    return palette_mixer::labToOkLab(palette_mixer::LabColor{lab.L, lab.a, lab.b});
+OkLabColor toOkLab(const Lab& lab) {
+    return labToOkLab(LabColor{lab.L, lab.a, lab.b});
 }
 
 // Folds every cluster into an earlier one within kMergeDistance; the larger
@@ -83,7 +82,7 @@ void mergeNearDuplicates(std::vector<Lab>& centres, std::vector<std::size_t>& si
         if (sizes[j] == 0) continue;
         for (std::size_t k = j + 1; k < centres.size(); ++k) {
             if (sizes[k] == 0) continue;
-            if (palette_mixer::deltaEOkLab(toOkLab(centres[j]), toOkLab(centres[k])) >= kMergeDistance) continue;
+            if (deltaEOkLab(toOkLab(centres[j]), toOkLab(centres[k])) >= kMergeDistance) continue;
             if (sizes[j] < sizes[k]) centres[j] = centres[k];
             sizes[j] += sizes[k];
             sizes[k] = 0;
@@ -92,13 +91,13 @@ void mergeNearDuplicates(std::vector<Lab>& centres, std::vector<std::size_t>& si
 }
 
 // The nearest paint in OkLab (the first on equal distances), or nothing.
-std::optional<PaintMatch> nearestPaint(const Lab& centre, std::size_t count, const palette_mixer::PaintList& paints,
-                                       const std::vector<palette_mixer::OkLabColor>& paintOkLabs) {
+std::optional<PaintMatch> nearestPaint(const Lab& centre, std::size_t count, const PaintList& paints,
+                                       const std::vector<OkLabColor>& paintOkLabs) {
     if (paints.empty()) return std::nullopt;
-    const palette_mixer::OkLabColor target = toOkLab(centre);
-    PaintMatch best{&paints[0], palette_mixer::deltaEOkLab(target, paintOkLabs[0]), count};
+    const OkLabColor target = toOkLab(centre);
+    PaintMatch best{&paints[0], deltaEOkLab(target, paintOkLabs[0]), count};
     for (std::size_t p = 1; p < paints.size(); ++p) {
-        const double d = palette_mixer::deltaEOkLab(target, paintOkLabs[p]);
+        const double d = deltaEOkLab(target, paintOkLabs[p]);
         if (d < best.distance) best = {&paints[p], d, count};
     }
     return best;
@@ -120,35 +119,36 @@ std::vector<PaintMatch> onePerPaint(const std::vector<PaintMatch>& matches) {
     return kept;
 }
 
-void appendExtreme(std::vector<PaintMatch>& matches, const palette_mixer::PaintList& paints, const char* code) {
+void appendExtreme(std::vector<PaintMatch>& matches, const PaintList& paints, const char* code) {
     const bool present = std::any_of(matches.begin(), matches.end(),
                                      [&](const PaintMatch& m) { return m.paint->code == code; });
     if (present) return;
-    if (const auto* paint = palette_mixer::PaintCatalog::findByCode(paints, code)) matches.push_back({paint, 0, 0});
+    if (const auto* paint = PaintCatalog::findByCode(paints, code)) matches.push_back({paint, 0, 0});
 }
 
-ImageAnalysisResult analyze(const ImageAnalysisMessage& message, Mode mode) {
+imaging::KMeansResult<Lab> clusterFast(const std::vector<Lab>& samples, const imaging::KMeansOptions& options) {
+    std::vector<std::uint32_t> sampleOf(samples.size());
+    std::iota(sampleOf.begin(), sampleOf.end(), 0u);
+    return imaging::kMeansFast(samples, sampleOf, options);
+}
+
+}  // namespace
+
+ImageAnalysisResult analyzeImageWith(const ImageAnalysisMessage& message, ClusterColours cluster) {
     const std::vector<RgbPixel> pixels = samplePixels(message);
     if (pixels.empty()) return {};
     std::vector<Lab> samples;
     samples.reserve(pixels.size());
     for (const RgbPixel& p : pixels) samples.push_back(color_science::xyzToLab(color_science::srgbToXyz(p.r, p.g, p.b)));
 
-    const KMeansOptions options{kMaxClusters, kMaxRounds, SeedingRule::SquaredStopWhenCovered};
-    KMeansResult<Lab> clusters;
-    if (mode == Mode::Literal) {
-        clusters = kMeansLiteral(samples, options);
-    } else {
-        std::vector<std::uint32_t> sampleOf(samples.size());
-        std::iota(sampleOf.begin(), sampleOf.end(), 0u);
-        clusters = kMeansFast(samples, sampleOf, options);
-    }
+    const imaging::KMeansOptions options{kMaxClusters, kMaxRounds, imaging::SeedingRule::SquaredStopWhenCovered};
+    imaging::KMeansResult<Lab> clusters = cluster(samples, options);
     mergeNearDuplicates(clusters.centres, clusters.sizes);
 
-    const palette_mixer::PaintList& paints = message.paints;
-    std::vector<palette_mixer::OkLabColor> paintOkLabs;
+    const PaintList& paints = message.paints;
+    std::vector<OkLabColor> paintOkLabs;
     paintOkLabs.reserve(paints.size());
-    for (const auto& paint : paints) paintOkLabs.push_back(palette_mixer::labToOkLab(paint.lab));
+    for (const auto& paint : paints) paintOkLabs.push_back(labToOkLab(paint.lab));
 
     std::vector<PaintMatch> matches;
     bool light = false, dark = false;
@@ -171,12 +171,6 @@ ImageAnalysisResult analyze(const ImageAnalysisMessage& message, Mode mode) {
     return result;
 }
 
-}  // namespace
+ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message) { return analyzeImageWith(message, clusterFast); }
 
-ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message) { return analyze(message, Mode::Fast); }
-
-ImageAnalysisResult analyzeImageLiteral(const ImageAnalysisMessage& message) {
-    return analyze(message, Mode::Literal);
-}
-
-}  // namespace hueloom::imaging
+}  // namespace hueloom::palette_mixer

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-namespace hueloom::color_science {
+namespace hueloom::imaging {
 
 // Far above the vector path's error (below 1e-12 on linear channels and on
 // L* / step), far below the spacing of the decisions (3e-4 between the two
@@ -43,4 +43,4 @@ std::vector<std::uint32_t> remapLightness(std::span<const std::uint32_t> keys, c
 // The scalar path for one colour: the reference remapLightness is held to.
 std::uint32_t remapLightnessOfColor(std::uint32_t key, const LightnessRemap& remap);
 
-}  // namespace hueloom::color_science
+}  // namespace hueloom::imaging

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace hueloom::color_science {
+namespace hueloom::imaging {
 
 // levels must be at least 2 (the controls offer 2..16); InvalidArgumentError otherwise.
 std::vector<std::uint8_t> posterizeLuminosity(std::span<const std::uint8_t> data, int levels);
@@ -18,4 +18,4 @@ double posterizationStep(int levels);
 // The level L* snaps to: round(L / step) × step with halves away from zero, clamped to 0..100.
 double posterizedLightness(double lightness, int levels);
 
-}  // namespace hueloom::color_science
+}  // namespace hueloom::imaging

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace hueloom::color_science {
+namespace hueloom::imaging {
 
 inline constexpr double kPaintRangeMinL = 6.0;
 inline constexpr double kPaintRangeMaxL = 97.0;
@@ -19,4 +19,4 @@ inline double compressedLightness(double lightness, double minL, double maxL) {
     return minL + (lightness / 100) * (maxL - minL);
 }
 
-}  // namespace hueloom::color_science
+}  // namespace hueloom::imaging

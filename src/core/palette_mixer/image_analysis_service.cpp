@@ -1,27 +1,27 @@
-#include "imaging/image_analysis_service.h"
+#include "palette_mixer/image_analysis_service.h"
 
 #include "common/errors.h"
 #include "imaging/area_reduction.h"
 
-namespace hueloom::imaging {
+namespace hueloom::palette_mixer {
 
-ImageAnalysisService::Request ImageAnalysisService::beginAnalysis(const PixelBuffer& image) {
+ImageAnalysisService::Request ImageAnalysisService::beginAnalysis(const imaging::PixelBuffer& image) {
     if (!image.hasConsistentSize() || image.width < 0 || image.height < 0) {
         throw InvalidArgumentError("image", static_cast<double>(image.bytes.size()),
                                    "must hold width × height RGBA pixels");
     }
     Request request;
     request.id = ++requestCounter_;
-    const ImageSize target = fitLongerSide({image.width, image.height}, kAnalysisMaxSide);
+    const imaging::ImageSize target = imaging::fitLongerSide({image.width, image.height}, kAnalysisMaxSide);
     if (target.width != image.width || target.height != image.height) {
-        PixelBuffer small = reduceByAreaAverage(image, target);
+        imaging::PixelBuffer small = imaging::reduceByAreaAverage(image, target);
         request.message.pixelData = std::move(small.bytes);
     } else {
         request.message.pixelData = image.bytes;
     }
     request.message.width = target.width;
     request.message.height = target.height;
-    request.message.paints = paints_ ? *paints_ : palette_mixer::PaintCatalog::loadEmbedded();
+    request.message.paints = paints_ ? *paints_ : PaintCatalog::loadEmbedded();
     return request;
 }
 
@@ -31,9 +31,9 @@ std::optional<ImageAnalysisResult> ImageAnalysisService::finishAnalysis(const Re
     return result;
 }
 
-std::optional<ImageAnalysisResult> ImageAnalysisService::analyze(const PixelBuffer& image) {
+std::optional<ImageAnalysisResult> ImageAnalysisService::analyze(const imaging::PixelBuffer& image) {
     const Request request = beginAnalysis(image);
     return finishAnalysis(request, analyzeImage(request.message));
 }
 
-}  // namespace hueloom::imaging
+}  // namespace hueloom::palette_mixer

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "imaging/image_analysis.h"
 #include "imaging/pixel_buffer.h"
+#include "palette_mixer/image_analysis.h"
 
-namespace hueloom::imaging {
+namespace hueloom::palette_mixer {
 
 // Proposals are computed on a copy whose longer side is at most this long.
 inline constexpr int kAnalysisMaxSide = 100;
@@ -25,25 +25,25 @@ public:
     // Matches against the embedded paint catalogue.
     ImageAnalysisService() = default;
     // Matches against the given paints instead.
-    explicit ImageAnalysisService(palette_mixer::PaintList paints) : paints_(std::move(paints)) {}
+    explicit ImageAnalysisService(PaintList paints) : paints_(std::move(paints)) {}
 
     // Counts a new request and copies what the worker needs: the picture,
     // reduced by area averaging when its longer side exceeds 100 pixels, and
     // the paints. Throws InvalidArgumentError for an inconsistent buffer.
-    Request beginAnalysis(const PixelBuffer& image);
+    Request beginAnalysis(const imaging::PixelBuffer& image);
 
     // The result when `request` is still the newest one, otherwise nothing.
     std::optional<ImageAnalysisResult> finishAnalysis(const Request& request, ImageAnalysisResult result) const;
 
     // Begin, analyse and finish in one call, on the calling thread.
-    std::optional<ImageAnalysisResult> analyze(const PixelBuffer& image);
+    std::optional<ImageAnalysisResult> analyze(const imaging::PixelBuffer& image);
 
     // Only grows; 0 before the first request.
     std::uint64_t requestCounter() const { return requestCounter_; }
 
 private:
     std::uint64_t requestCounter_ = 0;
-    std::optional<palette_mixer::PaintList> paints_;
+    std::optional<PaintList> paints_;
 };
 
-}  // namespace hueloom::imaging
+}  // namespace hueloom::palette_mixer

@@ -3,14 +3,16 @@
 #include <random>
 
 #include "color_science/conversions.h"
+#include "core_reference/area_reduction_literal.h"
+#include "core_reference/image_analysis_literal.h"
 #include "imaging/area_reduction.h"
-#include "imaging/image_analysis.h"
-#include "imaging/image_analysis_service.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/image_analysis.h"
+#include "palette_mixer/image_analysis_service.h"
 
 namespace {
 
-using hueloom::imaging::ImageAnalysisMessage;
+using hueloom::palette_mixer::ImageAnalysisMessage;
 using hueloom::imaging::PixelBuffer;
 using hueloom::palette_mixer::PaintColor;
 using hueloom::palette_mixer::PaintList;
@@ -74,7 +76,7 @@ ImageAnalysisMessage messageOf(const PixelBuffer& image, PaintList paints) {
     return message;
 }
 
-std::vector<std::string> codes(const hueloom::imaging::ImageAnalysisResult& result) {
+std::vector<std::string> codes(const hueloom::palette_mixer::ImageAnalysisResult& result) {
     std::vector<std::string> list;
     for (const auto& matched : result.matchedPaints) list.push_back(matched.paint.code);
     return list;
@@ -82,8 +84,8 @@ std::vector<std::string> codes(const hueloom::imaging::ImageAnalysisResult& resu
 
 std::vector<std::string> analyse(const PixelBuffer& image, const PaintList& paints) {
     const auto message = messageOf(image, paints);
-    const auto fast = hueloom::imaging::analyzeImage(message);
-    EXPECT_EQ(fast, hueloom::imaging::analyzeImageLiteral(message));
+    const auto fast = hueloom::palette_mixer::analyzeImage(message);
+    EXPECT_EQ(fast, hueloom::palette_mixer::analyzeImageLiteral(message));
     return codes(fast);
 }
 
@@ -160,9 +162,9 @@ TEST(ImageAnalysis, NothingToProposeGivesAnEmptyList) {
     // A buffer shorter than its size claims: the missing pixels are skipped.
     auto message = messageOf(bands(10, {{{200, 30, 30}, 10}}), {paintAt("R", {200, 30, 30})});
     message.pixelData.resize(10 * 4 * 4 + 2);
-    EXPECT_EQ(codes(hueloom::imaging::analyzeImage(message)), (std::vector<std::string>{"R"}));
+    EXPECT_EQ(codes(hueloom::palette_mixer::analyzeImage(message)), (std::vector<std::string>{"R"}));
     message.pixelData.clear();
-    EXPECT_TRUE(hueloom::imaging::analyzeImage(message).matchedPaints.empty());
+    EXPECT_TRUE(hueloom::palette_mixer::analyzeImage(message).matchedPaints.empty());
 }
 
 TEST(ImageAnalysis, FastMatchesLiteralOnVariedPictures) {
@@ -183,7 +185,7 @@ TEST(ImageAnalysis, FastMatchesLiteralOnVariedPictures) {
             }
         }
         const auto message = messageOf(image, paints);
-        EXPECT_EQ(hueloom::imaging::analyzeImage(message), hueloom::imaging::analyzeImageLiteral(message))
+        EXPECT_EQ(hueloom::palette_mixer::analyzeImage(message), hueloom::palette_mixer::analyzeImageLiteral(message))
             << "seed " << seed;
     }
 }
@@ -217,7 +219,7 @@ TEST(AreaReduction, FastMatchesLiteralOnOddSizes) {
 }
 
 TEST(ImageAnalysisService, LargePicturesAreAnalysedAtAHundredPixels) {
-    hueloom::imaging::ImageAnalysisService service(withExtremes({}));
+    hueloom::palette_mixer::ImageAnalysisService service(withExtremes({}));
     const auto request = service.beginAnalysis(bands(1000, {{{50, 60, 70}, 750}}));
     EXPECT_EQ(request.message.width, 100);
     EXPECT_EQ(request.message.height, 75);
@@ -230,13 +232,13 @@ TEST(ImageAnalysisService, LargePicturesAreAnalysedAtAHundredPixels) {
 
 TEST(ImageAnalysisService, OnlyTheNewestRequestDelivers) {
     const Rgb grey{128, 128, 128};
-    hueloom::imaging::ImageAnalysisService service(PaintList{paintAt("G", grey)});
+    hueloom::palette_mixer::ImageAnalysisService service(PaintList{paintAt("G", grey)});
     EXPECT_EQ(service.requestCounter(), 0u);
     const auto first = service.beginAnalysis(bands(8, {{grey, 8}}));
     const auto second = service.beginAnalysis(bands(8, {{grey, 8}}));
     EXPECT_EQ(service.requestCounter(), 2u);
-    EXPECT_FALSE(service.finishAnalysis(first, hueloom::imaging::analyzeImage(first.message)).has_value());
-    const auto delivered = service.finishAnalysis(second, hueloom::imaging::analyzeImage(second.message));
+    EXPECT_FALSE(service.finishAnalysis(first, hueloom::palette_mixer::analyzeImage(first.message)).has_value());
+    const auto delivered = service.finishAnalysis(second, hueloom::palette_mixer::analyzeImage(second.message));
     ASSERT_TRUE(delivered.has_value());
     EXPECT_EQ(codes(*delivered), (std::vector<std::string>{"G"}));
     // The one-call form counts too.

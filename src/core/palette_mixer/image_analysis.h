@@ -9,19 +9,19 @@
 
 #include "palette_mixer/paint_catalog.h"
 
-namespace hueloom::imaging {
+namespace hueloom::palette_mixer {
 
 // What the background analysis receives: the (already reduced) pixels and
 // the paints to match against.
 struct ImageAnalysisMessage {
-    int height = 0;
-    palette_mixer::PaintList paints;
-    std::vector<std::uint8_t> pixelData;  // RGBA, row-major
     int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixelData;  // RGBA, row-major
+    PaintList paints;
 };
 
 struct MatchedPaint {
-    palette_mixer::PaintColor paint;
+    PaintColor paint;
     bool operator==(const MatchedPaint&) const = default;
 };
 
@@ -33,8 +33,5 @@ struct ImageAnalysisResult {
 // Pure. A picture without an opaque pixel, or an empty paint list, gives an
 // empty proposal. Pixels beyond the end of pixelData are skipped, not read.
 ImageAnalysisResult analyzeImage(const ImageAnalysisMessage& message);
-// The same analysis with the plain per-sample formulas, one thread: the
-// reference analyzeImage must match exactly.
-ImageAnalysisResult analyzeImageLiteral(const ImageAnalysisMessage& message);
 
-}  // namespace hueloom::imaging
+}  // namespace hueloom::palette_mixer
