@@ -19,11 +19,11 @@ inline constexpr int kGeometricDefaultColors = 8;
 inline constexpr int kGeometricDefaultEdgeSimplicity = 2;
 
 struct GeometricCutoutMessage {
-    int colors = kGeometricDefaultColors;
-    std::vector<std::uint8_t> data;  // RGBA, row-major
-    int edgeSimplicity = kGeometricDefaultEdgeSimplicity;
-    int height = 0;
     int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> data;  // RGBA, row-major
+    int colors = kGeometricDefaultColors;
+    int edgeSimplicity = kGeometricDefaultEdgeSimplicity;
 };
 
 // Pure; uses every core. Throws InvalidArgumentError when the buffer does not
