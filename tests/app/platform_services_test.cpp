@@ -107,7 +107,7 @@ private slots:
         QSignalSpy notices(&vm, &ColorPickerViewModel::noticeRequested);
         LogCapture log;
 
-        vm._pickAndLoadImage(nullptr);
+        vm.openImage(nullptr);
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), QStringLiteral("The file dialog could not be opened."));
         QVERIFY(!vm.property("isLoadingImage").toBool());

@@ -80,7 +80,7 @@ TEST(DisplayedPercentages, EveryGeneratedMixtureReadsAsOneHundred) {
     mixer.loadFromBytes(hueloom::test::toBytes(hueloom::test::randomMixerFloats(3)));
     int storedOffHundred = 0;
     for (int steps = 3; steps <= 13; ++steps) {
-        for (const pm::MixedColor& mix : pm::generatePalette(paints, true, true, &mixer, steps)) {
+        for (const pm::MixedColor& mix : pm::generatePalette(paints, {.includeTertiary = true, .includeQuaternary = true, .steps = steps}, &mixer)) {
             std::vector<int> stored;
             for (const auto& part : mix.mix) stored.push_back(part.second);
             const std::vector<int> shown = pm::apportionPercentages(stored);
