@@ -8,7 +8,6 @@
 // opens a photo, Ctrl+0 (or a double-click on the picture) fits it to the
 // window, + and − zoom around the view's centre.
 import QtQuick
-import QtQuick.Controls
 import Hueloom
 
 Item {

@@ -35,9 +35,9 @@ constexpr int kLastPage = static_cast<int>(kPages.size()) - 1;
 OnboardingViewModel::OnboardingViewModel(QObject* parent) : QObject(parent) {}
 
 void OnboardingViewModel::setServices(AppServices* services) {
-    if (services_ == services) return;
-    services_ = services;
-    store_ = services_ ? services_->preferences() : nullptr;
+    if (_services == services) return;
+    _services = services;
+    _store = _services ? _services->preferences() : nullptr;
     emit servicesChanged();
 }
 
@@ -54,32 +54,32 @@ QVariantList OnboardingViewModel::pages() const {
 int OnboardingViewModel::pageCount() const { return static_cast<int>(kPages.size()); }
 
 void OnboardingViewModel::setCurrentPage(int page) {
-    if (page < 0 || page > kLastPage || page == currentPage_) return;
-    currentPage_ = page;
+    if (page < 0 || page > kLastPage || page == _currentPage) return;
+    _currentPage = page;
     emit currentPageChanged();
 }
 
 QString OnboardingViewModel::mainButtonLabel() const {
-    return currentPage_ >= kLastPage ? QStringLiteral("Get Started") : QStringLiteral("Next");
+    return _currentPage >= kLastPage ? QStringLiteral("Get Started") : QStringLiteral("Next");
 }
 
 void OnboardingViewModel::next() {
-    if (currentPage_ >= kLastPage) {
+    if (_currentPage >= kLastPage) {
         complete();
         return;
     }
-    emit pageTurnRequested(currentPage_ + 1);
+    emit pageTurnRequested(_currentPage + 1);
 }
 
 // A flag that cannot be stored is logged and the painter still goes on to the
 // main screen: being shown the introduction once more is better than being
 // stuck in it.
 void OnboardingViewModel::complete() {
-    if (completed_) return;
-    completed_ = true;
+    if (_completed) return;
+    _completed = true;
     try {
-        if (!store_) throw PreferenceWriteError("no preferences store");
-        store_->setBool(prefs::kHasSeenOnboarding, true);
+        if (!_store) throw PreferenceWriteError("no preferences store");
+        _store->setBool(prefs::kHasSeenOnboarding, true);
     } catch (const std::exception& error) {
         appLog(QStringLiteral("OnboardingScreen: could not store \"%1\": %2")
                    .arg(prefs::kHasSeenOnboarding, QString::fromUtf8(error.what())));

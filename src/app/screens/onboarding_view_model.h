@@ -25,15 +25,15 @@ public:
 
     explicit OnboardingViewModel(QObject* parent = nullptr);
 
-    AppServices* services() const { return services_; }
+    AppServices* services() const { return _services; }
     void setServices(AppServices* services);
     // Where the flag is stored; the services hand in the shared store.
-    void setStore(PreferencesStore* store) { store_ = store; }
+    void setStore(PreferencesStore* store) { _store = store; }
 
     // Each page: {"icon", "title", "body"}; icon names a drawing of OnboardingIcon.
     QVariantList pages() const;
     int pageCount() const;
-    int currentPage() const { return currentPage_; }
+    int currentPage() const { return _currentPage; }
     // Every page change of the page view, by swipe or by the main button.
     void setCurrentPage(int page);
     QString mainButtonLabel() const;
@@ -51,10 +51,10 @@ signals:
     void nextScreenChosen(const QString& screen);
 
 private:
-    AppServices* services_ = nullptr;
-    PreferencesStore* store_ = nullptr;
-    int currentPage_ = 0;
-    bool completed_ = false;
+    AppServices* _services = nullptr;
+    PreferencesStore* _store = nullptr;
+    int _currentPage = 0;
+    bool _completed = false;
 };
 
 }  // namespace hueloom::app

@@ -141,8 +141,8 @@ QString pickFontFamily(const QStringList& preferred, const QStringList& installe
 
 AppTheme::AppTheme(QObject* parent)
     : QObject(parent),
-      colors_(buildAppTheme()),
-      monospaceFamily_(pickFontFamily(kMonospacePreference, QFontDatabase::families(),
+      _colors(buildAppTheme()),
+      _monospaceFamily(pickFontFamily(kMonospacePreference, QFontDatabase::families(),
                                       QFontDatabase::systemFont(QFontDatabase::FixedFont).family())) {}
 
 AppTheme* AppTheme::create(QQmlEngine* engine, QJSEngine*) { return new AppTheme(engine); }

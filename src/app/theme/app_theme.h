@@ -88,29 +88,29 @@ public:
     explicit AppTheme(QObject* parent = nullptr);
     static AppTheme* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    bool dark() const { return colors_.dark; }
-    QColor accent() const { return colors_.accent; }
-    QColor primary() const { return colors_.primary; }
-    QColor onPrimary() const { return colors_.onPrimary; }
-    QColor primaryContainer() const { return colors_.primaryContainer; }
-    QColor surface() const { return colors_.surface; }
-    QColor surfaceContainerHighest() const { return colors_.surfaceContainerHighest; }
-    QColor onSurface() const { return colors_.onSurface; }
-    QColor onSurfaceVariant() const { return colors_.onSurfaceVariant; }
-    QColor outline() const { return colors_.outline; }
-    QColor screenBackground() const { return colors_.screenBackground; }
-    QColor onAccent() const { return colors_.onAccent; }
-    QColor dialogSurface() const { return colors_.dialogSurface; }
-    QColor paintRowTrack() const { return colors_.paintRowTrack; }
-    QColor focusRing() const { return colors_.focusRing; }
+    bool dark() const { return _colors.dark; }
+    QColor accent() const { return _colors.accent; }
+    QColor primary() const { return _colors.primary; }
+    QColor onPrimary() const { return _colors.onPrimary; }
+    QColor primaryContainer() const { return _colors.primaryContainer; }
+    QColor surface() const { return _colors.surface; }
+    QColor surfaceContainerHighest() const { return _colors.surfaceContainerHighest; }
+    QColor onSurface() const { return _colors.onSurface; }
+    QColor onSurfaceVariant() const { return _colors.onSurfaceVariant; }
+    QColor outline() const { return _colors.outline; }
+    QColor screenBackground() const { return _colors.screenBackground; }
+    QColor onAccent() const { return _colors.onAccent; }
+    QColor dialogSurface() const { return _colors.dialogSurface; }
+    QColor paintRowTrack() const { return _colors.paintRowTrack; }
+    QColor focusRing() const { return _colors.focusRing; }
     int labelCapitalization() const;
-    int themeChangeDuration() const { return colors_.themeChangeDurationMs; }
+    int themeChangeDuration() const { return _colors.themeChangeDurationMs; }
     // "Courier New", else "Menlo", else "Monaco", else the system's monospace face.
-    QString monospaceFamily() const { return monospaceFamily_; }
+    QString monospaceFamily() const { return _monospaceFamily; }
 
 private:
-    ThemeColors colors_;
-    QString monospaceFamily_;
+    ThemeColors _colors;
+    QString _monospaceFamily;
 };
 
 }  // namespace hueloom::app
