@@ -10,6 +10,7 @@
 #include <QTest>
 #include <mutex>
 
+#include "log_capture.h"
 #include "common/log.h"
 #include "platform/file_dialog_service.h"
 #include "platform/qml_component_loader.h"
@@ -18,28 +19,9 @@
 #include "services/preferences_store.h"
 
 using namespace hueloom::app;
+using hueloom::test::LogCapture;
 
 namespace {
-
-// Collects the debug log while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        hueloom::log::setSink([this](std::string_view line) {
-            std::lock_guard lock(mutex_);
-            lines_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        });
-    }
-    ~LogCapture() { hueloom::log::setSink({}); }
-    QStringList lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::mutex mutex_;
-    QStringList lines_;
-};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <mutex>
 
+#include "log_capture.h"
 #include "app_entry.h"
 #include "color_science/pigment_loader.h"
 #include "common/log.h"
@@ -27,32 +28,9 @@
 #include "scripted_http_server.h"
 
 using namespace hueloom::app;
+using hueloom::test::LogCapture;
 
 namespace {
-
-class LogCapture {
-public:
-    LogCapture() {
-        hueloom::log::setSink([this](std::string_view line) {
-            std::lock_guard lock(mutex_);
-            lines_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        });
-    }
-    ~LogCapture() { hueloom::log::setSink({}); }
-    QStringList lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    int count(const QString& prefix) const {
-        int n = 0;
-        for (const QString& line : lines()) n += line.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    QStringList lines_;
-};
 
 // Start-up tasks that record when they ran and finish after a set time.
 struct ScriptedTasks {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <mutex>
 
+#include "log_capture.h"
 #include "common/log.h"
 #include "scripted_http_server.h"
 #include "services/auth_service.h"
@@ -15,37 +16,13 @@
 #include "services/web_service_config.h"
 
 using namespace hueloom::app;
+using hueloom::test::LogCapture;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
 namespace {
 
 // Collects every debug-log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        hueloom::log::setSink([this](std::string_view line) {
-            std::lock_guard lock(mutex_);
-            lines_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        });
-    }
-    ~LogCapture() { hueloom::log::setSink({}); }
-    QStringList lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    bool contains(const QString& text) const {
-        for (const QString& line : lines()) {
-            if (line.contains(text)) return true;
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    QStringList lines_;
-};
-
 WebServiceConfig configFor(const QString& baseUrl) {
     QTemporaryDir dir;
     if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
