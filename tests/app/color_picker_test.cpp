@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "common/task_pool.h"
 #include "palette_mixer/color_records.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/recipe_pick.h"
@@ -153,7 +153,7 @@ private slots:
 
     void cleanup() {
         // Late answers of background work must not outlive the test's objects.
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
     }
 
@@ -219,7 +219,7 @@ private slots:
             first->initState();
             QTRY_VERIFY_WITH_TIMEOUT(first->palette()->mixCount() > 0, 60000);
         }
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         auto vm = makeViewModel();
         bool overlaySeen = false;
         connect(vm->palette(), &PaletteSession::generationChanged, this,
@@ -340,7 +340,7 @@ private slots:
         vm->tapAt(bandCentre(2));
         vm->tapAt(bandCentre(0));
         QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("pick")), 2, 20000);
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QTest::qWait(50);
         QCOMPARE(vm->recipes()->targetColor(), kBands[0]);
         QVERIFY(!vm->recipes()->isCalculating());

@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
+#include "common/task_pool.h"
 #include "palette_mixer/generated_palette_data.h"
 #include "palette_mixer/generation_cache.h"
 #include "screens/palette_session.h"
@@ -96,7 +96,7 @@ private slots:
     }
 
     void cleanup() {
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
     }
 
