@@ -92,7 +92,7 @@ public:
     std::vector<palette_mixer::PaintColor> selectedPaints() const;
 
     // The mixes and the matcher's facts for the selected palette's paints, or
-    // nothing while there are no mixes. Prepared in the generation's worker;
+    // nothing while there are no mixes. Prepared on a worker with the cache;
     // worked out again only when the palette changed while its mixes are made.
     std::shared_ptr<const palette_mixer::PreparedMixes> preparedMixes();
 
