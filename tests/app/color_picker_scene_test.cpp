@@ -14,9 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <nlohmann/json.hpp>
 
+#include "common/task_pool.h"
 #include "palette_mixer/color_records.h"
 #include "palette_mixer/conversions.h"
 #include "platform/platform_services.h"
@@ -335,7 +335,7 @@ private slots:
             checkResizeKeepsTheMarkerOnItsSpot(view, *vm);
             if (QTest::currentTestFailed()) return;
         }
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
     }
 };
 

@@ -7,12 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "common/task_pool.h"
 #include "palette_mixer/color_records.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/recipe_pick.h"
@@ -36,23 +37,39 @@ constexpr int kPictureHeight = 1000;
 constexpr int kBandWidth = 500;
 const QColor kBands[] = {QColor(196, 140, 110), QColor(70, 110, 60), QColor(60, 80, 150), QColor(230, 225, 210)};
 
-// Records the background work the view model starts, with the thread it ran on.
+// Records the background work the view model starts, with the thread it ran
+// on. While `holdGeneration` is set, a generation's worker waits in
+// "generate" until release().
 struct WorkLog {
     std::mutex mutex;
+    std::condition_variable released;
     QStringList kinds;
     QList<QThread*> threads;
+    bool holdGeneration = false;
     std::atomic<int> pickDelayMs{0};  // the next recipe pick sleeps this long once
 
     void record(const char* kind) {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             kinds.append(QString::fromLatin1(kind));
             threads.append(QThread::currentThread());
+            if (QByteArray(kind) == "generate") released.wait(lock, [this] { return !holdGeneration; });
         }
         if (QByteArray(kind) == "pick") {
             const int delay = pickDelayMs.exchange(0);
             if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         }
+    }
+    void hold() {
+        std::lock_guard lock(mutex);
+        holdGeneration = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            holdGeneration = false;
+        }
+        released.notify_all();
     }
     int count(const QString& kind) {
         std::lock_guard lock(mutex);
@@ -152,8 +169,9 @@ private slots:
     }
 
     void cleanup() {
+        work_->release();  // a failed check may have left a generation held
         // Late answers of background work must not outlive the test's objects.
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
     }
 
@@ -219,7 +237,7 @@ private slots:
             first->initState();
             QTRY_VERIFY_WITH_TIMEOUT(first->palette()->mixCount() > 0, 60000);
         }
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         auto vm = makeViewModel();
         bool overlaySeen = false;
         connect(vm->palette(), &PaletteSession::generationChanged, this,
@@ -234,6 +252,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlaySeen, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("generate")), 2, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!vm->palette()->generationOverlayVisible(), 60000);
+    }
+
+    // The generation waits in its worker without holding any other: the
+    // picture is decoded meanwhile, and the palette follows once it goes on.
+    void thePictureOpensWhileThePaletteIsStillGenerated() {
+        if (hueloom::TaskPool::shared().workerCount() < 2) QSKIP("needs two pool workers: one is held");
+        store_->setString(prefs::kLastImagePath, picturePath_);
+        work_->hold();
+        auto vm = makeViewModel();
+        vm->initState();
+        QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("generate")), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->viewport()->hasImage(), 20000);
+        QCOMPARE(vm->viewport()->imageSize(), QSize(kPictureWidth, kPictureHeight));
+        QVERIFY(vm->palette()->generationOverlayVisible());
+        QCOMPARE(vm->palette()->mixCount(), 0);
+        work_->release();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->palette()->generationOverlayVisible(), 20000);
     }
 
     void restoredImageIsDecodedOffTheInterfaceThread() {
@@ -340,7 +376,7 @@ private slots:
         vm->tapAt(bandCentre(2));
         vm->tapAt(bandCentre(0));
         QTRY_COMPARE_WITH_TIMEOUT(work_->count(QStringLiteral("pick")), 2, 20000);
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QTest::qWait(50);
         QCOMPARE(vm->recipes()->targetColor(), kBands[0]);
         QVERIFY(!vm->recipes()->isCalculating());

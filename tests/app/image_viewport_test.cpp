@@ -5,8 +5,8 @@
 // centre, the marker's fade above the sheet and the loupe's zoom limit.
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
+#include "common/task_pool.h"
 #include "screens/image_viewport.h"
 
 using namespace hueloom::app;
@@ -48,7 +48,7 @@ QPointF viewPointOf(const ImageViewport& viewport, const QPointF& p, const QRect
 class ImageViewportTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
+    void cleanup() { hueloom::TaskPool::shared().waitUntilIdle(); }
 
     void viewPointsMapToPixels_data() {
         QTest::addColumn<double>("zoom");

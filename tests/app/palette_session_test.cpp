@@ -2,16 +2,21 @@
 // cache in a temporary folder: which palette a start selects, which user
 // palettes it offers, the paints of a palette id, a cached palette opening
 // without the overlay or any generation, a failed generation's retry form,
-// and requests made in the background waiting for the return.
+// requests made in the background waiting for the return, and generations
+// held up in their worker: other work going on meanwhile, one overtaken by a
+// newer request, one outlasting its time limit, the session destroyed.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include "common/task_pool.h"
 #include "palette_mixer/generated_palette_data.h"
 #include "palette_mixer/generation_cache.h"
 #include "screens/palette_session.h"
@@ -26,9 +31,30 @@ namespace {
 
 const std::vector<std::string> kZornCodes = {"101", "119", "504", "129"};
 
+// Counts the background work; while `holdGeneration` is set, a generation's
+// worker waits in "generate" until release().
 struct WorkCount {
     std::mutex mutex;
+    std::condition_variable released;
     QStringList kinds;
+    bool holdGeneration = false;
+
+    void record(const char* kind) {
+        std::unique_lock lock(mutex);
+        kinds.append(QString::fromLatin1(kind));
+        if (QByteArray(kind) == "generate") released.wait(lock, [this] { return !holdGeneration; });
+    }
+    void hold() {
+        std::lock_guard lock(mutex);
+        holdGeneration = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            holdGeneration = false;
+        }
+        released.notify_all();
+    }
     int count(const QString& kind) {
         std::lock_guard lock(mutex);
         return static_cast<int>(kinds.count(kind));
@@ -66,16 +92,18 @@ class PaletteSessionTest : public QObject {
 
     QString cacheDir() const { return _dir.filePath(QStringLiteral("cache")); }
 
-    std::unique_ptr<PaletteSession> makeSession(pm::GenerationService::WeightsLoader weights = {}) {
+    std::unique_ptr<PaletteSession> makeSession(
+        pm::GenerationService::WeightsLoader weights = {},
+        std::chrono::milliseconds timeLimit = pm::GenerationService::kTimeLimit) {
         auto session = std::make_unique<PaletteSession>();
         auto work = _work;
         session->setDependencies({_storage.get(), cacheDir(), std::move(weights),
-                                  [work](const char* kind) {
-                                      std::lock_guard lock(work->mutex);
-                                      work->kinds.append(QString::fromLatin1(kind));
-                                  },
-                                  20});
+                                  [work](const char* kind) { work->record(kind); }, 20, timeLimit});
         return session;
+    }
+
+    bool cacheWritten(const QString& paletteId) const {
+        return QDir(cacheDir()).exists(QStringLiteral("palette_cache_%1.json").arg(paletteId));
     }
 
     static pm::GenerationService::WeightsLoader failingWeights(std::shared_ptr<std::atomic<bool>> failing) {
@@ -96,7 +124,8 @@ private slots:
     }
 
     void cleanup() {
-        QThreadPool::globalInstance()->waitForDone();
+        _work->release();  // a failed check may have left a generation held
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
     }
 
@@ -208,6 +237,115 @@ private slots:
         session->setAppPaused(false);
         QTest::qWait(50);
         QCOMPARE(_work->count(QStringLiteral("cache")), 1);
+    }
+
+    // A generation waiting in its worker holds that worker only: a cache read
+    // (here of the palette chosen next) still gets a worker and answers. The
+    // overtaken generation's mixes are cached for their palette, not shown.
+    void otherWorkGoesOnWhileAGenerationIsHeldUp() {
+        if (hueloom::TaskPool::shared().workerCount() < 2) QSKIP("needs two pool workers: one is held");
+        writeCache(cacheDir(), "earth", PaletteSession::presetPaintCodes("earth"), true, true);
+        _work->hold();
+        auto session = makeSession();
+        session->load();  // Zorn is not cached: generated
+        QTRY_COMPARE(_work->count(QStringLiteral("generate")), 1);
+        session->triggerGeneration(QStringLiteral("earth"));
+        QTRY_COMPARE_WITH_TIMEOUT(session->mixCount(), 3, 10000);
+        QVERIFY(session->initialGenerationDone());
+        QVERIFY(!cacheWritten(QStringLiteral("zorn")));
+
+        _work->release();
+        QTRY_VERIFY_WITH_TIMEOUT(cacheWritten(QStringLiteral("zorn")), 60000);
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QTest::qWait(20);
+        QCOMPARE(session->mixCount(), 3);
+        QCOMPARE(_work->count(QStringLiteral("generate")), 1);
+    }
+
+    // The first generation is still waiting for its weights when a second one
+    // starts: the first answers "superseded" at once, which ends the first
+    // wait but shows nothing, and its worker skips the work.
+    void aSupersededGenerationIsNotShown() {
+        if (hueloom::TaskPool::shared().workerCount() < 2) QSKIP("needs two pool workers: one is held");
+        _storage->saveCustomPalettes({pm::CustomPaletteData::create("custom_1", "Two", {"101", "504"})});
+        _work->hold();
+        auto session = makeSession();
+        QSignalSpy mixes(session.get(), &PaletteSession::mixesChanged);
+        session->load();  // Zorn
+        QTRY_COMPARE(_work->count(QStringLiteral("generate")), 1);
+        session->triggerGeneration(QStringLiteral("custom_1"));
+        QTRY_VERIFY_WITH_TIMEOUT(session->initialGenerationDone(), 10000);
+        QVERIFY(session->generationOverlayVisible());
+        QVERIFY(!session->generationFailed());
+        QCOMPARE(session->mixCount(), 0);
+
+        _work->release();
+        QTRY_VERIFY_WITH_TIMEOUT(session->mixCount() > 0, 60000);
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QTest::qWait(20);
+        QCOMPARE(mixes.count(), 1);
+        // Two paints, not Zorn's four.
+        for (const auto& mix : session->preparedMixes()->mixes()) {
+            for (const auto& part : mix.mix) QVERIFY(part.first == "101" || part.first == "504");
+        }
+        QVERIFY(!session->generationOverlayVisible());
+        QVERIFY(cacheWritten(QStringLiteral("custom_1")));
+        QVERIFY(!cacheWritten(QStringLiteral("zorn")));
+    }
+
+    // The time limit's failure comes from the deadline, while the worker is
+    // still busy; its late result is dropped.
+    void aGenerationOutlastingItsTimeLimitFails() {
+        _work->hold();
+        auto session = makeSession({}, std::chrono::milliseconds(50));
+        session->load();
+        QTRY_VERIFY_WITH_TIMEOUT(session->generationFailed(), 10000);
+        QCOMPARE(session->generationErrorMessage(),
+                 QStringLiteral("Failed to generate palette: Palette generation timed out after 50 ms"));
+        QVERIFY(session->generationOverlayVisible());
+        QVERIFY(session->initialGenerationDone());
+
+        _work->release();
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QTest::qWait(20);
+        QVERIFY(session->generationFailed());
+        QCOMPARE(session->mixCount(), 0);
+        QVERIFY(!cacheWritten(QStringLiteral("zorn")));
+    }
+
+    // The session owns the generation service and ends it first: nothing is
+    // called back into the session once it is gone, whether the worker goes
+    // on before the session goes or while it is going (the service then
+    // waits for the worker's weights loader to return).
+    void aSessionDestroyedMidGenerationHearsNothing_data() {
+        QTest::addColumn<bool>("releasedWhileDestroying");
+        QTest::newRow("released before") << false;
+        QTest::newRow("released while destroying") << true;
+    }
+    void aSessionDestroyedMidGenerationHearsNothing() {
+        QFETCH(bool, releasedWhileDestroying);
+        _work->hold();
+        auto session = makeSession();
+        session->load();
+        QTRY_COMPARE(_work->count(QStringLiteral("generate")), 1);
+        // From here on no event is handled until the session is gone.
+        std::thread releaser;
+        if (releasedWhileDestroying) {
+            releaser = std::thread([work = _work] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                work->release();
+            });
+        } else {
+            _work->release();
+        }
+        session.reset();
+        if (releaser.joinable()) releaser.join();
+
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QTest::qWait(50);
+        // The save follows an answer on the session's thread: none came.
+        QVERIFY(!cacheWritten(QStringLiteral("zorn")));
+        QCOMPARE(_work->count(QStringLiteral("generate")), 1);
     }
 };
 

@@ -26,10 +26,22 @@ void logFailure(const QString& what, const std::exception& error) {
     appLog(QStringLiteral("ColorPickerScreen: cannot ") + what + QStringLiteral(": ") + QString::fromUtf8(error.what()));
 }
 
+// The service reads the weights on the worker of the generation that first
+// needs them: that is where the observer sees (and tests hold up) "generate".
+// It captures nothing of the session, which the service may outlive.
+pm::GenerationService::WeightsLoader observedWeightsLoader(pm::GenerationService::WeightsLoader loader,
+                                                           BackgroundWorkObserver observer) {
+    if (!loader) loader = &pm::GenerationService::_loadNeuralWeights;
+    return [loader = std::move(loader), observer = std::move(observer)] {
+        if (observer) observer("generate");
+        return loader();
+    };
+}
+
 }  // namespace
 
 struct PaletteSession::GenerationAnswer {
-    std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: superseded, or not in the cache
+    std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: not in the cache
     std::shared_ptr<const pm::PreparedMixes> prepared;
 
     static GenerationAnswer of(std::vector<pm::MixedColor> mixes, std::vector<pm::PaintColor> paints) {
@@ -43,9 +55,11 @@ struct PaletteSession::GenerationAnswer {
 
 PaletteSession::PaletteSession(QObject* parent) : QObject(parent) {}
 
-// Pending answers are dropped with their watchers; the generation service is
-// shared with any worker still running it.
-PaletteSession::~PaletteSession() = default;
+// The generation service goes first, while everything it could reach is
+// whole: once its destructor returns it calls nothing back, and a worker
+// still generating drops its result. Answers already posted here go with the
+// receivers, children of this object.
+PaletteSession::~PaletteSession() { _generationService.reset(); }
 
 void PaletteSession::setDependencies(PaletteSessionDependencies dependencies) {
     _deps = std::move(dependencies);
@@ -53,8 +67,8 @@ void PaletteSession::setDependencies(PaletteSessionDependencies dependencies) {
         appLog(QStringLiteral("GenerationCache: cannot create ") + _deps.cacheDirectory);
     }
     _generationCache.emplace(_deps.cacheDirectory.toStdString(), pm::shippedEngineFingerprint());
-    _generationService = _deps.weightsLoader ? std::make_shared<pm::GenerationService>(_deps.weightsLoader)
-                                             : std::make_shared<pm::GenerationService>();
+    _generationService = std::make_unique<pm::GenerationService>(
+        observedWeightsLoader(_deps.weightsLoader, _deps.backgroundWorkObserver), _deps.generationTimeLimit);
 }
 
 // ---------------------------------------------------------------- loading
@@ -243,22 +257,50 @@ void PaletteSession::_continueGeneration(GenerationRun run) {
 }
 
 void PaletteSession::_runGeneration(GenerationRun run) {
+    const pm::GenerationOptions options = _generationOptions(run.steps);
+    std::vector<pm::PaintColor> paints = run.paints;
+    _generationService->start(options, std::move(paints),
+                              replyOnOwnerThread<pm::GenerationOutcome>(
+                                  this, [this, run = std::move(run)](pm::GenerationOutcome outcome) mutable {
+                                      _generationEnded(std::move(run), std::move(outcome));
+                                  }));
+}
+
+void PaletteSession::_generationEnded(GenerationRun run, pm::GenerationOutcome outcome) {
+    switch (outcome.status) {
+        case pm::GenerationOutcome::Status::Generated:
+            _keepGeneratedMixes(std::move(run), std::move(outcome.mixes));
+            return;
+        case pm::GenerationOutcome::Status::Superseded:
+            // A newer request answers instead; the first wait is over all the same.
+            _markInitialGenerationDone();
+            return;
+        case pm::GenerationOutcome::Status::Failed:
+            if (run.id != _generationRequestId) {
+                _markInitialGenerationDone();
+                return;
+            }
+            _showGenerationFailure(backgroundErrorText(outcome.error));
+            return;
+    }
+}
+
+void PaletteSession::_keepGeneratedMixes(GenerationRun run, std::vector<pm::MixedColor> mixes) {
     const quint64 runId = run.id;
+    // Saving (megabytes of JSON) and preparing the matcher's facts run off the
+    // interface thread. The mixes are cached even when a newer request has
+    // overtaken this one: they are that palette's all the same.
     runInBackground(
         this,
-        [observer = _deps.backgroundWorkObserver, service = _generationService, cache = *_generationCache,
-         id = run.paletteId.toStdString(), signature = std::move(run.signature), paints = std::move(run.paints),
-         options = _generationOptions(run.steps)] {
-            if (observer) observer("generate");
-            auto result = service->generate(options, paints);
-            if (!result) return GenerationAnswer{};
+        [cache = *_generationCache, id = run.paletteId.toStdString(), signature = std::move(run.signature),
+         paints = std::move(run.paints), mixes = std::move(mixes)]() mutable {
             try {
-                cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), result->mixes});
+                cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), mixes});
             } catch (const std::exception& error) {
                 // The mixes are good; only the next start will have to generate them again.
                 appLog(QStringLiteral("GenerationCache: cannot save the palette: ") + QString::fromUtf8(error.what()));
             }
-            return GenerationAnswer::of(std::move(result->mixes), paints);
+            return GenerationAnswer::of(std::move(mixes), std::move(paints));
         },
         [this, runId](std::optional<GenerationAnswer> answer, std::exception_ptr error) {
             if (runId != _generationRequestId) {
@@ -266,16 +308,20 @@ void PaletteSession::_runGeneration(GenerationRun run) {
                 return;
             }
             if (!answer) {
-                const QString text = backgroundErrorText(error);
-                appLog(QStringLiteral("Failed to generate palette: ") + text);
-                _setGenerationOverlay(true, true, QStringLiteral("Failed to generate palette: ") + text);
-                _markInitialGenerationDone();
+                _showGenerationFailure(backgroundErrorText(error));
                 return;
             }
-            if (answer->mixes) _setMixes(std::move(answer->mixes), std::move(answer->prepared));
+            _setMixes(std::move(answer->mixes), std::move(answer->prepared));
             _setGenerationOverlay(false, false, QString());
             _markInitialGenerationDone();
         });
+}
+
+void PaletteSession::_showGenerationFailure(const QString& reason) {
+    const QString message = QStringLiteral("Failed to generate palette: ") + reason;
+    appLog(message);
+    _setGenerationOverlay(true, true, message);
+    _markInitialGenerationDone();
 }
 
 void PaletteSession::retryGeneration() {

@@ -5,12 +5,15 @@
 // generation overlay shows), with the matcher's facts prepared for them.
 //
 // A cache read or a generation answers on the interface thread; a newer
-// request makes older answers count for nothing. While the application is in
+// request makes older answers count for nothing. A generation holds no thread
+// while it waits: the service runs it on the core's pool and its outcome is
+// posted back here; the cache save and the matcher's facts follow on a worker. While the application is in
 // the background a request is only remembered, and the last one runs when it
 // comes back.
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +41,8 @@ struct PaletteSessionDependencies {
     BackgroundWorkObserver backgroundWorkObserver;
     // Lets the generation overlay appear before the first heavy run starts.
     int firstGenerationWaitMs = 500;
+    // A generation still running after this long is reported as failed.
+    std::chrono::milliseconds generationTimeLimit = palette_mixer::GenerationService::kTimeLimit;
 };
 
 class PaletteSession : public QObject {
@@ -87,7 +92,7 @@ public:
     std::vector<palette_mixer::PaintColor> selectedPaints() const;
 
     // The mixes and the matcher's facts for the selected palette's paints, or
-    // nothing while there are no mixes. Prepared in the generation's worker;
+    // nothing while there are no mixes. Prepared on a worker with the cache;
     // worked out again only when the palette changed while its mixes are made.
     std::shared_ptr<const palette_mixer::PreparedMixes> preparedMixes();
 
@@ -122,13 +127,17 @@ private:
     palette_mixer::GenerationOptions _generationOptions(int steps) const;
     void _continueGeneration(GenerationRun run);
     void _runGeneration(GenerationRun run);
+    void _generationEnded(GenerationRun run, palette_mixer::GenerationOutcome outcome);
+    void _keepGeneratedMixes(GenerationRun run, std::vector<palette_mixer::MixedColor> mixes);
+    void _showGenerationFailure(const QString& reason);
     void _setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes,
                    std::shared_ptr<const palette_mixer::PreparedMixes> prepared);
     void _setGenerationOverlay(bool visible, bool failed, const QString& message);
     void _markInitialGenerationDone();
 
     PaletteSessionDependencies _deps;
-    std::shared_ptr<palette_mixer::GenerationService> _generationService;
+    // Destroyed first of all (see the destructor).
+    std::unique_ptr<palette_mixer::GenerationService> _generationService;
     std::optional<palette_mixer::GenerationCache> _generationCache;
 
     std::optional<color_science::Brand> _brand;
