@@ -50,37 +50,37 @@ struct TaskGroup {
 }  // namespace
 
 SplashViewModel::SplashViewModel(QObject* parent) : QObject(parent) {
-    loadingHintTimer_.setSingleShot(true);
-    loadingHintTimer_.setInterval(kLoadingHintDelayMs);
-    titleTimer_.setSingleShot(true);
-    titleTimer_.setInterval(kTitleDelayMs);
-    connect(&loadingHintTimer_, &QTimer::timeout, this, [this] {
-        if (initComplete_ || showLoadingHint_) return;
-        showLoadingHint_ = true;
+    _loadingHintTimer.setSingleShot(true);
+    _loadingHintTimer.setInterval(kLoadingHintDelayMs);
+    _titleTimer.setSingleShot(true);
+    _titleTimer.setInterval(kTitleDelayMs);
+    connect(&_loadingHintTimer, &QTimer::timeout, this, [this] {
+        if (_initComplete || _showLoadingHint) return;
+        _showLoadingHint = true;
         emit showLoadingHintChanged();
     });
-    connect(&titleTimer_, &QTimer::timeout, this, [this] {
-        titleOpacity_ = 1.0;
+    connect(&_titleTimer, &QTimer::timeout, this, [this] {
+        _titleOpacity = 1.0;
         emit titleOpacityChanged();
     });
 }
 
 void SplashViewModel::setServices(AppServices* services) {
-    if (services_ == services) return;
-    services_ = services;
-    if (services_) tasks_ = services_->splashTasks();
+    if (_services == services) return;
+    _services = services;
+    if (_services) _tasks = _services->splashTasks();
     emit servicesChanged();
 }
 
 void SplashViewModel::initializeSplash() {
-    if (started_) return;
-    started_ = true;
-    loadingHintTimer_.start();
-    titleTimer_.start();
+    if (_started) return;
+    _started = true;
+    _loadingHintTimer.start();
+    _titleTimer.start();
 
     // Migration comes first: nothing else may read the store before it.
     QPointer<SplashViewModel> self(this);
-    runGuarded(tasks_.migratePreferences, [self](const QString& error) {
+    runGuarded(_tasks.migratePreferences, [self](const QString& error) {
         if (!self) return;
         if (!error.isEmpty()) {
             // The other tasks would read a store of unknown layout: skip them.
@@ -105,29 +105,29 @@ void SplashViewModel::runConcurrentTasks() {
     TaskDone accountDone = group->member(group);
     TaskDone pigmentsDone = group->member(group);
     TaskDone versionDone = group->member(group);
-    runGuarded(tasks_.restoreAccount, accountDone);
-    runGuarded(tasks_.preloadPigments, pigmentsDone);
+    runGuarded(_tasks.restoreAccount, accountDone);
+    runGuarded(_tasks.preloadPigments, pigmentsDone);
     loadVersionInfo(versionDone);
 }
 
 void SplashViewModel::loadVersionInfo(TaskDone done) {
     QString version;
     try {
-        if (!tasks_.readVersion) throw std::runtime_error("no version information service");
-        version = tasks_.readVersion();
+        if (!_tasks.readVersion) throw std::runtime_error("no version information service");
+        version = _tasks.readVersion();
     } catch (const std::exception& error) {
         appLog(kVersionErrorPrefix + QString::fromUtf8(error.what()));
         done(QString());
         return;
     }
-    versionText_ = version;
+    _versionText = version;
     emit versionTextChanged();
-    if (!tasks_.checkForUpdate) {
+    if (!_tasks.checkForUpdate) {
         done(QString());
         return;
     }
     try {
-        tasks_.checkForUpdate(version, [done] { done(QString()); });
+        _tasks.checkForUpdate(version, [done] { done(QString()); });
     } catch (const std::exception& error) {
         appLog(kVersionErrorPrefix + QString::fromUtf8(error.what()));
         done(QString());
@@ -135,32 +135,32 @@ void SplashViewModel::loadVersionInfo(TaskDone done) {
 }
 
 void SplashViewModel::finishInitialization() {
-    if (initComplete_) return;
-    initComplete_ = true;
+    if (_initComplete) return;
+    _initComplete = true;
     appLog(QStringLiteral("SplashScreen: start-up tasks finished; waiting for a tap"));
     emit initCompleteChanged();
 }
 
 void SplashViewModel::handleTapToSkip() {
     // A tap while start-up runs is dropped, not remembered for later.
-    if (!initComplete_ || isFading_) return;
+    if (!_initComplete || _isFading) return;
     triggerFade();
 }
 
 void SplashViewModel::triggerFade() {
-    if (isFading_) return;
-    isFading_ = true;
-    screenOpacity_ = 0.0;
+    if (_isFading) return;
+    _isFading = true;
+    _screenOpacity = 0.0;
     emit isFadingChanged();
     emit screenOpacityChanged();
 }
 
 void SplashViewModel::onFadeComplete() {
-    if (screenOpacity_ != 0.0 || routed_) return;
-    routed_ = true;
+    if (_screenOpacity != 0.0 || _routed) return;
+    _routed = true;
     bool hasSeenOnboarding = false;
     try {
-        if (tasks_.hasSeenOnboarding) hasSeenOnboarding = tasks_.hasSeenOnboarding().value_or(false);
+        if (_tasks.hasSeenOnboarding) hasSeenOnboarding = _tasks.hasSeenOnboarding().value_or(false);
     } catch (const std::exception& error) {
         // The introduction is the safe answer when the flag cannot be read.
         appLog(QStringLiteral("SplashScreen: cannot read the onboarding flag: %1").arg(QString::fromUtf8(error.what())));

@@ -30,17 +30,17 @@ public:
 
     explicit SplashViewModel(QObject* parent = nullptr);
 
-    AppServices* services() const { return services_; }
+    AppServices* services() const { return _services; }
     // Takes the start-up tasks from the application's services.
     void setServices(AppServices* services);
-    void setTasks(SplashTasks tasks) { tasks_ = std::move(tasks); }
+    void setTasks(SplashTasks tasks) { _tasks = std::move(tasks); }
 
-    double screenOpacity() const { return screenOpacity_; }
-    double titleOpacity() const { return titleOpacity_; }
-    bool initComplete() const { return initComplete_; }
-    bool isFading() const { return isFading_; }
-    bool showLoadingHint() const { return showLoadingHint_; }
-    QString versionText() const { return versionText_; }
+    double screenOpacity() const { return _screenOpacity; }
+    double titleOpacity() const { return _titleOpacity; }
+    bool initComplete() const { return _initComplete; }
+    bool isFading() const { return _isFading; }
+    bool showLoadingHint() const { return _showLoadingHint; }
+    QString versionText() const { return _versionText; }
 
     // Starts the timers and the start-up tasks; runs once, later calls do nothing.
     Q_INVOKABLE void initializeSplash();
@@ -66,18 +66,18 @@ private:
     void finishInitialization();
     void triggerFade();
 
-    AppServices* services_ = nullptr;
-    SplashTasks tasks_;
-    QTimer loadingHintTimer_;
-    QTimer titleTimer_;
-    double screenOpacity_ = 1.0;
-    double titleOpacity_ = 0.0;
-    bool initComplete_ = false;
-    bool isFading_ = false;
-    bool showLoadingHint_ = false;
-    bool started_ = false;
-    bool routed_ = false;
-    QString versionText_;
+    AppServices* _services = nullptr;
+    SplashTasks _tasks;
+    QTimer _loadingHintTimer;
+    QTimer _titleTimer;
+    double _screenOpacity = 1.0;
+    double _titleOpacity = 0.0;
+    bool _initComplete = false;
+    bool _isFading = false;
+    bool _showLoadingHint = false;
+    bool _started = false;
+    bool _routed = false;
+    QString _versionText;
 };
 
 }  // namespace hueloom::app
