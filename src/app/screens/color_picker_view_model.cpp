@@ -49,7 +49,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _recipes(new RecipeListModel(this)),
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
-      _panels(new PanelPresenter(this)) {
+      _panels(new PanelPresenter(this)),
+      _filters(new FilterSession(_viewport, _settings, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -64,8 +65,11 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_settings, &ScreenSettings::focusEdited, this, [this] {
         if (!_recipes->hasTarget()) return;
         _recipes->restartCalculation();
-        _calculateRecipe();
+        _calculateRecipe(false);
     });
+    // Posterization and paint range switched: the pick is sampled from the new pixels.
+    connect(_filters, &FilterSession::pickResampleRequested, this, &ColorPickerViewModel::_resamplePick);
+    _filters->setBrandCheck([this] { return _palette->hasBrand(); });
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -95,6 +99,8 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panels->setTimings(_deps.timings.panels);
     _settings->setStore(_deps.preferences);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
     if (_deps.fileDialog) {
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
@@ -245,6 +251,7 @@ void ColorPickerViewModel::_applyDecodedImage(DecodedImage decoded, const QStrin
     appLog(QStringLiteral("ColorPickerScreen: opened a %1 x %2 picture").arg(decoded.pixels.width).arg(decoded.pixels.height));
     ++_recipeRequestId;  // a calculation for the previous picture no longer counts
     _viewport->showPicture(std::move(decoded.pixels), std::move(decoded.image));
+    _filters->reset();
     _recipes->clear();
     _viewport->buildDerivedViews(_settings->paintRangeEnabled() && _palette->hasBrand(),
                                  _settings->posterizationEnabled(), _settings->posterizationLevel());
@@ -312,7 +319,7 @@ void ColorPickerViewModel::_resamplePick() {
     const auto color = _viewport->sampleAt(_viewport->pickedPosition(), _settings->samplingRadius());
     if (!color) return;
     _recipes->startCalculation(*color);
-    _calculateRecipe();
+    _calculateRecipe(false);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -346,7 +353,7 @@ bool ColorPickerViewModel::closeTopmost() {
 
 // The whole pick (first pass, refinement, the recipe to show) runs in the
 // background on the prepared mixes, which are shared and never changed.
-void ColorPickerViewModel::_calculateRecipe() {
+void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const auto prepared = _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr;
     if (!prepared || prepared->mixes().empty() || !_recipes->target()) {
         _recipes->stopCalculation();
@@ -356,7 +363,7 @@ void ColorPickerViewModel::_calculateRecipe() {
     if (_panels->recipeSheetShown()) {
         _sheetController->animateTo(kSheetSizeOnCalculation, kSheetAnimationMs, SheetController::Curve::Linear);
     }
-    _panels->openRecipePanel();
+    if (fromColorPick) _panels->openRecipePanel();
     const QColor color = *_recipes->target();
     try {
         const pm::LabColor target = pm::pickedColorTarget(pm::RgbColor{color.red(), color.green(), color.blue()});
