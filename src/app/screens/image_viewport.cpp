@@ -36,6 +36,7 @@ void ImageViewport::showPicture(imaging::PixelBuffer pixels, QImage image) {
     _posterizedImage = QImage();
     _paintRangeImage = QImage();
     _filteredImage = QImage();
+    _paintRangeRunning = false;
     // The new picture reports where it is drawn at the view's next layout.
     _imageRect.reset();
     _pickedImagePoint.reset();
@@ -102,7 +103,8 @@ void ImageViewport::clearFilterOutput() {
 
 void ImageViewport::buildDerivedViews(bool paintRange, bool posterization, int posterizationLevel) {
     if (paintRange) {
-        _buildPaintRange(posterization, posterizationLevel);
+        _posterizationLevel = posterizationLevel;
+        _buildPaintRange();
     } else if (posterization) {
         _buildPosterization(posterizationLevel, false);
     }
@@ -119,19 +121,21 @@ void ImageViewport::switchPaintRange(bool on, bool posterization, int posterizat
     ++_posterizationRequest;
     _imageLoader.clearPosterization();
     _posterizedImage = QImage();
+    _posterizationLevel = posterizationLevel;
     if (on) {
-        _buildPaintRange(posterization, posterizationLevel);
+        _buildPaintRange();
     } else if (posterization) {
         _buildPosterization(posterizationLevel, false);
     }
 }
 
-// The posterization follows the compressed pixels while the paint range is on.
-void ImageViewport::_buildPaintRange(bool posterization, int posterizationLevel) {
-    const auto posterizeFromCompressed = [this, posterization, posterizationLevel] {
-        if (!posterization) return;
+// The posterization follows the compressed pixels while the paint range is
+// on: whenever they arrive, a shown posterization is made again from them.
+void ImageViewport::_buildPaintRange() {
+    const auto posterizeFromCompressed = [this] {
+        if (!_showPosterized || _posterizationLevel <= 0) return;
         _imageLoader.clearPosterization();
-        _buildPosterization(posterizationLevel, true);
+        _buildPosterization(_posterizationLevel, true);
     };
     auto job = _imageLoader.computePaintRange();
     if (!job) {
@@ -139,6 +143,7 @@ void ImageViewport::_buildPaintRange(bool posterization, int posterizationLevel)
         posterizeFromCompressed();
         return;
     }
+    _paintRangeRunning = true;
     _derivedViewStarted();
     runInBackground(
         this,
@@ -146,7 +151,9 @@ void ImageViewport::_buildPaintRange(bool posterization, int posterizationLevel)
             if (observer) observer("paint_range");
             return imaging::runPaintRange(job);
         },
-        [this, posterizeFromCompressed](std::optional<imaging::PaintRangeResult> result, std::exception_ptr error) {
+        [this, posterizeFromCompressed, imageNumber = job->imageNumber](
+            std::optional<imaging::PaintRangeResult> result, std::exception_ptr error) {
+            if (imageNumber == _imageLoader.imageNumber()) _paintRangeRunning = false;
             if (!result) {
                 appLog(QStringLiteral("ImageLoader: paint range failed: ") + backgroundErrorText(error));
             } else if (_imageLoader.storePaintRange(std::move(*result))) {
@@ -161,6 +168,9 @@ void ImageViewport::_buildPosterization(int level, bool paintRange) {
     // Every request overtakes the runs before it, also one the loader can
     // answer at once from the pixels it holds.
     const quint64 request = ++_posterizationRequest;
+    _posterizationLevel = level;
+    // Made once the compressed pixels it starts from have arrived.
+    if (paintRange && _paintRangeRunning) return;
     auto job = _imageLoader.computePosterization(level, paintRange);
     if (!job) {
         _createPosterizedImage();

@@ -65,7 +65,9 @@ public:
     // Which derived view is displayed (and sampled), when it exists.
     void setDisplayedViews(bool posterized, bool paintRange);
     // Works out the paint-range and posterized pixels the switches ask for,
-    // in the background; the displayed image follows when they arrive.
+    // in the background; the displayed image follows when they arrive. With
+    // the paint range on, the posterization is made from its pixels once
+    // they exist, while posterized pixels are shown (setDisplayedViews).
     void buildDerivedViews(bool paintRange, bool posterization, int posterizationLevel);
     // The posterization made again at `level`, from the paint-range pixels
     // while those are used (a switch or the level changed).
@@ -154,7 +156,7 @@ private:
     void _createPaintRangeImage();
     void _createPosterizedImage();
     void _buildPosterization(int level, bool paintRange);
-    void _buildPaintRange(bool posterization, int posterizationLevel);
+    void _buildPaintRange();
     void _derivedViewStarted() { ++_derivedViewsPending; }
     void _derivedViewFinished();
 
@@ -171,6 +173,10 @@ private:
     // Counts posterization runs; only the newest one's pixels are kept.
     quint64 _posterizationRequest = 0;
     int _derivedViewsPending = 0;
+    // The level of the posterization last asked for.
+    int _posterizationLevel = 0;
+    // The paint-range pixels of the open picture are being made.
+    bool _paintRangeRunning = false;
 
     std::optional<QSizeF> _viewerSize;
     std::optional<QRectF> _imageRect;
