@@ -458,6 +458,104 @@ private slots:
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 
+    // The filters: the toolbar's button opens the side panel, Notan turns the
+    // picture into black and white, and a pick samples those pixels. In a
+    // portrait window the same controls sit in a bottom sheet.
+    void notanIsShownAndPickedInBothLayouts() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Left half a light skin tone (lightness above 50), right half a deep blue (below).
+        const QColor skin(200, 150, 120), blue(40, 60, 140);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(blue);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        Geometry frame = windowGeometry(screen, window);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+
+        // The first control of the left column is "Image filters".
+        const QImage plain = screenshot(screen, frame, QStringLiteral("30-before-filters"));
+        const QList<QPoint> left = toolbarButtons(plain, skin, false);
+        QVERIFY2(!left.isEmpty(), "no left toolbar column");
+        QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage panel = screenshot(screen, frame, QStringLiteral("31-filters-panel"));
+        QVERIFY2(changedShare(plain, panel, QRect(20, 200, 300, 400)) > 0.3, "no filters panel slid in");
+
+        // The fourth switch, Notan: below the panel's top (139 in a 1.6 window),
+        // its 8 margin, the 48 title row and three 56 rows.
+        const int notanRowY = 139 + 8 + 48 + 3 * 56 + 28;
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + notanRowY));
+        QVERIFY2(app.waitForLog("ImageFilters: notan shown"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage notan = screenshot(screen, frame, QStringLiteral("32-notan"));
+        const QRect beside(420, 200, frame.width - 420 - 80, frame.height - 300);
+        QVERIFY2(shareOf(notan, beside, [](const QColor& c) { return black(c) || c == QColor(Qt::white); }) > 0.99,
+                 "the picture beside the panel is not black and white");
+        QVERIFY(shareOf(notan, QRect(440, 300, 150, 300), [](const QColor& c) { return c == QColor(Qt::white); }) > 0.99);
+        QVERIFY(shareOf(notan, QRect(800, 300, 300, 300), black) > 0.99);
+
+        // A pick reads the white pixels, not the skin tone under them; its recipe is near white.
+        QVERIFY(clickAt(screen, frame.x + 520, frame.y + 450));
+        QVERIFY2(app.waitForLog("recipes for #FFFFFF, shown #"), app.log().constData());
+        const QByteArray log = app.log();
+        const int at = static_cast<int>(log.lastIndexOf("recipes for #FFFFFF, shown #"));
+        const QColor shown(QString::fromLatin1(log.mid(at + qstrlen("recipes for #FFFFFF, shown "), 7)));
+        QVERIFY2(shown.isValid() && shown.lightnessF() > 0.85, log.mid(at, 40).constData());
+
+        // Portrait: the button opens the bottom sheet, where Notan is the
+        // lit switch; a click on its row turns it off and the colours return.
+        QVERIFY(resizeWindow(screen, window, 720, 780));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
+        frame = windowGeometry(screen, window);
+        QTest::qWait(kAnimationSettleMs);
+        const QImage portrait = screenshot(screen, frame, QStringLiteral("33-portrait-notan"));
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage sheet = screenshot(screen, frame, QStringLiteral("34-filters-sheet"));
+        QVERIFY2(changedShare(portrait, sheet, QRect(0, 500, 720, 250)) > 0.3, "no filters sheet rose");
+        int litRowY = -1;
+        for (int y = 200; y < frame.height && litRowY < 0; ++y) {
+            for (int x = 16; x < 48; ++x) {
+                if (amber(QColor(sheet.pixel(x, y)))) {
+                    litRowY = y + 12;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(litRowY > 0, "no lit switch in the filters sheet");
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + litRowY));
+        QVERIFY2(app.waitForLog("ImageFilters: none on"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage off = screenshot(screen, frame, QStringLiteral("35-notan-off"));
+        QVERIFY2(shareOf(off, QRect(100, 100, 150, 60), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9,
+                 "the picture above the sheet did not return to its colours");
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+    }
+
     // Before any picture: a click on the invitation opens the file dialog
     // (drawn by Qt inside the window, as there is no desktop dialog under
     // Xvfb); Escape closes it, and it opens again.

@@ -380,9 +380,12 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
                     _failRecipe(runId, backgroundErrorText(error));
                     return;
                 }
-                appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2")
+                const QString best = pick->matches.empty()
+                                         ? QStringLiteral("none")
+                                         : QString::fromStdString(pick->matches[pick->selectedIndex].mixedColor.hex);
+                appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2, shown %3")
                            .arg(pick->matches.size())
-                           .arg(color.name(QColor::HexRgb).toUpper()));
+                           .arg(color.name(QColor::HexRgb).toUpper(), best));
                 _recipes->showResult(std::move(pick->matches), static_cast<int>(pick->selectedIndex),
                                      _palette->selectedPaints());
             });

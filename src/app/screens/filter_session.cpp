@@ -56,6 +56,9 @@ void FilterSession::setParameter(const QString& field, double value) {
 }
 
 void FilterSession::setFilterState(const ImageFilterState& state) {
+    if (state.type != _state.type) {
+        appLog(QStringLiteral("ImageFilters: %1 on").arg(QLatin1String(imageFilterTypeName(state.type))));
+    }
     _state = state;
     emit stateChanged();
     _viewport->setFilteredViewShown(isPixelFilter(state.type));
@@ -119,8 +122,11 @@ void FilterSession::_onRunFinished(quint64 runId, ImageFilterType type, std::opt
         appLog(QStringLiteral("ImageFilters: %1 failed: ")
                    .arg(QLatin1String(imageFilterTypeName(type))) +
                backgroundErrorText(error));
-    } else if (_state.type == type) {
-        _viewport->showFilterOutput(*output);
+    } else if (_state.type == type && _viewport->showFilterOutput(*output)) {
+        appLog(QStringLiteral("ImageFilters: %1 shown, %2 x %3")
+                   .arg(QLatin1String(imageFilterTypeName(type)))
+                   .arg(output->width)
+                   .arg(output->height));
     }
     if (!newest) return;
     if (_runPending && isPixelFilter(_state.type)) {
