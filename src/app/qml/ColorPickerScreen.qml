@@ -327,7 +327,7 @@ Item {
                     backdrop: imageArea
                     filters: screen.filters
                     settings: vm.settings
-                    onCloseRequested: screen.panels.toggleFiltersPanel()
+                    onCloseRequested: screen.panels.closeFiltersPanel()
                 }
             }
 
