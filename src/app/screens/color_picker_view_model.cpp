@@ -61,14 +61,15 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_sheetController, &SheetController::sizeChanged, this, &ColorPickerViewModel::_updateCoveringSheet);
 
     // A new sampling radius samples the pick again; a focus switch ranks it again.
-    connect(_settings, &ScreenSettings::samplingRadiusEdited, this, &ColorPickerViewModel::_resamplePick);
+    connect(_settings, &ScreenSettings::samplingRadiusEdited, this, [this] { _resamplePick(); });
     connect(_settings, &ScreenSettings::focusEdited, this, [this] {
         if (!_recipes->hasTarget()) return;
         _recipes->restartCalculation();
-        _calculateRecipe(false);
+        _calculateRecipe();
     });
     // Posterization and paint range switched: the pick is sampled from the new pixels.
-    connect(_filters, &FilterSession::pickResampleRequested, this, &ColorPickerViewModel::_resamplePick);
+    // Unlike a new radius, this leaves the panels as they are (the filters panel stays open).
+    connect(_filters, &FilterSession::pickResampleRequested, this, [this] { _resamplePick(false); });
     _filters->setBrandCheck([this] { return _palette->hasBrand(); });
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
@@ -314,12 +315,12 @@ void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color)
     _calculateRecipe();
 }
 
-void ColorPickerViewModel::_resamplePick() {
+void ColorPickerViewModel::_resamplePick(bool fromColorPick) {
     if (!_recipes->hasTarget() || !_viewport->hasPick()) return;
     const auto color = _viewport->sampleAt(_viewport->pickedPosition(), _settings->samplingRadius());
     if (!color) return;
     _recipes->startCalculation(*color);
-    _calculateRecipe(false);
+    _calculateRecipe(fromColorPick);
 }
 
 // ---------------------------------------------------------------- keyboard

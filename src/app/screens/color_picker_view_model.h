@@ -150,9 +150,9 @@ private:
 
     void _onPanEndDebounceComplete();
     void _pickAt(const QPointF& position, const QColor& color);
-    void _resamplePick();
-    // A pick of the user's opens the recipe panel (closing the others); a
-    // pick sampled again after a settings change leaves the panels alone.
+    void _resamplePick(bool fromColorPick = true);
+    // Opens the recipe panel (closing the others) unless the pick is only
+    // sampled again after a posterization or paint-range switch.
     void _calculateRecipe(bool fromColorPick = true);
     void _failRecipe(quint64 runId, const QString& error);
 
