@@ -518,10 +518,14 @@ private slots:
         QCOMPARE(work_->count(QStringLiteral("pick")), picks + 1);
         QVERIFY(vm->panels()->filtersPanelOpen());
         QVERIFY(!vm->panels()->recipePanelOpen());
+        // A new sampling radius, by contrast, brings the recipe panel forward like a tap.
+        vm->settings()->setSamplingRadius(2);
+        QVERIFY(vm->panels()->recipePanelOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
         // A filter change alone neither samples nor recalculates; the next pick reads the filter's pixels.
         vm->filters()->setFilterEnabled(QStringLiteral("notan"), true);
         QTRY_VERIFY_WITH_TIMEOUT(!vm->filters()->isProcessingFilter(), 20000);
-        QCOMPARE(work_->count(QStringLiteral("pick")), picks + 1);
+        QCOMPARE(work_->count(QStringLiteral("pick")), picks + 2);
         vm->tapAt(bandCentre(3));
         QCOMPARE(vm->recipes()->targetColor(), QColor(255, 255, 255));
     }
