@@ -556,6 +556,117 @@ private slots:
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 
+    // Every switch of the filters panel changes the picture and gives it back
+    // when switched off; every slider under a switch changes it again.
+    void everyFilterSwitchAndSliderChangesThePicture() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Hue across, lightness down, in 20-pixel cells of two shades: every
+        // filter has colours, values and edges to change.
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool odd = ((x / 20) + (y / 20)) % 2 == 1;
+                const double lightness = 0.05 + 0.9 * y / picture.height();
+                picture.setPixelColor(x, y, QColor::fromHslF(x / 1700.0, odd ? 0.8 : 0.4, odd ? lightness * 0.8 : lightness));
+            }
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const Geometry frame = windowGeometry(screen, window);
+        const QPoint away(frame.x + frame.width - 100, frame.y + frame.height - 40);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        // "Image filters", the first control of the left column.
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage plain = screenshot(screen, frame, QStringLiteral("40-filters-plain"));
+        const QRect beside(420, 120, frame.width - 500, frame.height - 200);
+        // The picture is drawn the same way every frame, so any difference is the filter's.
+        // Share of every other pixel beside the panel that differs at all.
+        const auto changed = [&](const QImage& a, const QImage& b) {
+            if (a.size() != b.size()) return 1.0;
+            qint64 count = 0, all = 0;
+            for (int y = beside.top(); y <= beside.bottom(); y += 2) {
+                for (int x = beside.left(); x <= beside.right(); x += 2) {
+                    count += near(QColor(a.pixel(x, y)), QColor(b.pixel(x, y)), 2) ? 0 : 1;
+                    ++all;
+                }
+            }
+            return static_cast<double>(count) / static_cast<double>(all);
+        };
+        // Rows below the panel's top (139), its margin (8) and title (48); a
+        // slider block under an active switch is 64 high, its track 40 below the row.
+        const auto rowY = [](int row) { return 139 + 8 + 48 + 56 * row + 28; };
+        const auto sliderY = [&](int row, int slider) { return rowY(row) + 28 + 40 + 64 * slider; };
+        const auto settle = [&](const QByteArray& shownLog, qsizetype shownBefore) {
+            if (!shownLog.isEmpty()) {
+                QTRY_VERIFY_WITH_TIMEOUT(app.log().count(shownLog) > shownBefore, kStepLimitMs);
+            }
+            QTest::qWait(kAnimationSettleMs + 600);
+        };
+        struct Row {
+            const char* name;
+            int row;
+            int sliders;
+            QByteArray shownLog;  // logged when a pixel filter's picture is shown
+        };
+        const Row rows[] = {
+            {"posterize", 0, 1, {}},
+            {"blur", 1, 1, {}},
+            {"grayscale", 2, 0, {}},
+            {"notan", 3, 1, "ImageFilters: notan shown"},
+            {"quantization", 4, 1, "ImageFilters: quantization shown"},
+            {"cutout", 5, 2, "ImageFilters: cutout shown"},
+            {"geometric cutout", 6, 2, "ImageFilters: geometricCutout shown"},
+            {"paint range", 7, 0, {}},
+        };
+        for (const Row& row : rows) {
+            QImage before = plain;
+            qsizetype shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);
+            QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
+            settle(row.shownLog, shown);
+            QImage after = screenshot(screen, frame, QStringLiteral("41-%1-on").arg(QLatin1String(row.name)));
+            QVERIFY2(changed(before, after) > 0.02, qPrintable(QStringLiteral("%1 changed nothing").arg(QLatin1String(row.name))));
+            for (int slider = 0; slider < row.sliders; ++slider) {
+                before = after;
+                shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);
+                // The first slider to its smallest value, a second one to its largest.
+                QVERIFY(clickAt(screen, frame.x + (slider == 0 ? 30 : 336), frame.y + sliderY(row.row, slider)));
+                settle(row.shownLog, shown);
+                after = screenshot(screen, frame, QStringLiteral("42-%1-slider-%2").arg(QLatin1String(row.name)).arg(slider));
+                // A polygon's edges may move only a little, but they move.
+                QVERIFY2(changed(before, after) > 0.003,
+                         qPrintable(QStringLiteral("slider %1 of %2 changed nothing").arg(slider).arg(QLatin1String(row.name))));
+            }
+            QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
+            QTest::qWait(kAnimationSettleMs + 600);
+            const QImage off = screenshot(screen, frame, QStringLiteral("43-%1-off").arg(QLatin1String(row.name)));
+            QVERIFY2(changed(plain, off) < 0.001, qPrintable(QStringLiteral("%1 off left the picture changed").arg(QLatin1String(row.name))));
+            QCOMPARE(app.process().state(), QProcess::Running);
+        }
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+    }
+
     // Before any picture: a click on the invitation opens the file dialog
     // (drawn by Qt inside the window, as there is no desktop dialog under
     // Xvfb); Escape closes it, and it opens again.
