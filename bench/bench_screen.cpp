@@ -6,6 +6,13 @@
 //   interface thread while a 15-paint palette is generated, and while a
 //   24-megapixel photograph is opened (goal: no gap over 50 ms). Reported as
 //   the counter "max_stall_ms".
+// - SliderToScreen/<filter>: on a 2048 × 2048 photograph, from one step of a
+//   filter's slider to its new picture being the one the screen shows (made
+//   in the background, handed to the viewport; the GPU upload is not counted);
+// - SliderDrag/<filter>: a 60 Hz drag over 30 slider steps: the longest
+//   event-loop stall meanwhile (goal: none over 50 ms), the filter runs it
+//   caused ("runs"; steps made while a run is busy collapse into one), and
+//   the time from the last step to its picture ("last_step_ms").
 #include <benchmark/benchmark.h>
 
 #include "common/memory_reuse.h"
@@ -17,12 +24,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
 #include "color_science/pigment_loader.h"
 #include "palette_mixer/palette.h"
 #include "screens/color_picker_view_model.h"
+#include "screens/filter_session.h"
+#include "screens/image_viewport.h"
+#include "screens/screen_settings.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
@@ -158,6 +169,83 @@ void BM_EventLoopStallDuring24MegapixelLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EventLoopStallDuring24MegapixelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One slider of each pixel filter and two values it moves between.
+struct FilterSlider {
+    const char* type;
+    const char* field;
+    double low, high;
+};
+constexpr FilterSlider kFilterSliders[] = {
+    {"notan", "notanThreshold", 40, 60},
+    {"quantization", "quantizationColors", 4, 5},
+    {"cutout", "cutoutColors", 4, 5},
+    {"geometricCutout", "geometricColors", 7, 8},
+};
+constexpr int kFilterPictureSide = 2048;
+constexpr int kDragSteps = 30;
+constexpr int kDragStepMs = 16;
+
+// The screen's filter part on a 2048 × 2048 photograph, one filter switched on.
+struct FilterScreen {
+    app::ImageViewport viewport;
+    app::ScreenSettings settings;
+    app::FilterSession filters{&viewport, &settings};
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+
+    explicit FilterScreen(const FilterSlider& slider) {
+        auto pixels = hueloom::testing::syntheticPhotograph(kFilterPictureSide, kFilterPictureSide);
+        QImage image = QImage(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4,
+                              QImage::Format_RGBA8888)
+                           .copy();
+        viewport.showPicture(std::move(pixels), std::move(image));
+        filters.setBackgroundWorkObserver([runs = runs](const char* kind) {
+            if (std::string(kind) == "filter") ++*runs;
+        });
+        filters.setFilterEnabled(QString::fromLatin1(slider.type), true);
+        waitFor([&] { return !filters.isProcessingFilter(); });
+    }
+};
+
+void BM_SliderToScreen(benchmark::State& state) {
+    const FilterSlider& slider = kFilterSliders[state.range(0)];
+    state.SetLabel(slider.type);
+    FilterScreen screen(slider);
+    int step = 0;
+    for (auto _ : state) {
+        screen.filters.setParameter(QString::fromLatin1(slider.field), ++step % 2 ? slider.high : slider.low);
+        waitFor([&] { return !screen.filters.isProcessingFilter(); });
+    }
+}
+BENCHMARK(BM_SliderToScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SliderDrag(benchmark::State& state) {
+    const FilterSlider& slider = kFilterSliders[state.range(0)];
+    state.SetLabel(slider.type);
+    FilterScreen screen(slider);
+    for (auto _ : state) {
+        *screen.runs = 0;
+        int step = 0;
+        QElapsedTimer sinceLastStep;
+        QTimer pointer;
+        pointer.setInterval(kDragStepMs);
+        QObject::connect(&pointer, &QTimer::timeout, [&] {
+            const double value = slider.low + (slider.high - slider.low) * step / (kDragSteps - 1);
+            screen.filters.setParameter(QString::fromLatin1(slider.field), value);
+            if (++step == kDragSteps) {
+                pointer.stop();
+                sinceLastStep.start();
+            }
+        });
+        const double stall = longestStallMs([&] { pointer.start(); }, [&] {
+            return step == kDragSteps && !screen.filters.isProcessingFilter();
+        });
+        state.counters["max_stall_ms"] = stall;
+        state.counters["last_step_ms"] = static_cast<double>(sinceLastStep.nsecsElapsed()) / 1e6;
+        state.counters["runs"] = screen.runs->load();
+    }
+}
+BENCHMARK(BM_SliderDrag)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

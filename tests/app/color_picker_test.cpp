@@ -538,6 +538,46 @@ private slots:
         QCOMPARE(PreferencesStore(prefsPath()).getInt(prefs::kSamplingRadius), std::optional<qint64>(15));
     }
 
+    // Switching posterization on samples the pick again from the posterized
+    // pixels and recalculates it, while the filters panel stays open.
+    void posterizationResamplesThePickWithTheFiltersPanelOpen() {
+        auto vm = readyViewModel();
+        vm->tapAt(bandCentre(2));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        vm->panels()->toggleFiltersPanel();
+        const int picks = work_->count(QStringLiteral("pick"));
+        vm->filters()->setPosterizationEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->targetColor() != kBands[2], 20000);
+        const QImage shown = vm->viewport()->displayImage();
+        QCOMPARE(vm->recipes()->targetColor().rgb(), shown.pixel(2 * kBandWidth + kBandWidth / 2, 500));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        QCOMPARE(work_->count(QStringLiteral("pick")), picks + 1);
+        QVERIFY(vm->panels()->filtersPanelOpen());
+        QVERIFY(!vm->panels()->recipePanelOpen());
+        // A new sampling radius, by contrast, brings the recipe panel forward like a tap.
+        vm->settings()->setSamplingRadius(2);
+        QVERIFY(vm->panels()->recipePanelOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        // A filter change alone neither samples nor recalculates; the next pick reads the filter's pixels.
+        vm->filters()->setFilterEnabled(QStringLiteral("notan"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->filters()->isProcessingFilter(), 20000);
+        QCOMPARE(work_->count(QStringLiteral("pick")), picks + 2);
+        vm->tapAt(bandCentre(3));
+        QCOMPARE(vm->recipes()->targetColor(), QColor(255, 255, 255));
+    }
+
+    // A newly opened picture starts with no filter, its derived views made again.
+    void aNewPictureResetsTheFilters() {
+        auto vm = readyViewModel();
+        vm->filters()->setFilterEnabled(QStringLiteral("notan"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->filters()->isProcessingFilter(), 20000);
+        QCOMPARE(vm->viewport()->displayImage().pixel(10, 10), qRgb(255, 255, 255));
+        vm->loadDroppedImage(QUrl::fromLocalFile(picturePath_));
+        QTRY_VERIFY_WITH_TIMEOUT(vm->filters()->filterTypeName() == QStringLiteral("none"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isLoadingImage(), 20000);
+        QCOMPARE(vm->viewport()->displayImage().pixel(10, 10), QColor(kBands[0]).rgb());
+    }
+
     void theMarkerFadesAboveTheSheet_data() {
         QTest::addColumn<double>("markerY");
         QTest::addColumn<double>("opacity");

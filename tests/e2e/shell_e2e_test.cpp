@@ -458,6 +458,215 @@ private slots:
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 
+    // The filters: the toolbar's button opens the side panel, Notan turns the
+    // picture into black and white, and a pick samples those pixels. In a
+    // portrait window the same controls sit in a bottom sheet.
+    void notanIsShownAndPickedInBothLayouts() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Left half a light skin tone (lightness above 50), right half a deep blue (below).
+        const QColor skin(200, 150, 120), blue(40, 60, 140);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(blue);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        Geometry frame = windowGeometry(screen, window);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+
+        // The first control of the left column is "Image filters".
+        const QImage plain = screenshot(screen, frame, QStringLiteral("30-before-filters"));
+        const QList<QPoint> left = toolbarButtons(plain, skin, false);
+        QVERIFY2(!left.isEmpty(), "no left toolbar column");
+        QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage panel = screenshot(screen, frame, QStringLiteral("31-filters-panel"));
+        QVERIFY2(changedShare(plain, panel, QRect(20, 200, 300, 400)) > 0.3, "no filters panel slid in");
+
+        // The fourth switch, Notan: below the panel's top (139 in a 1.6 window),
+        // its 8 margin, the 48 title row and three 56 rows.
+        const int notanRowY = 139 + 8 + 48 + 3 * 56 + 28;
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + notanRowY));
+        QVERIFY2(app.waitForLog("ImageFilters: notan shown"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage notan = screenshot(screen, frame, QStringLiteral("32-notan"));
+        const QRect beside(420, 200, frame.width - 420 - 80, frame.height - 300);
+        QVERIFY2(shareOf(notan, beside, [](const QColor& c) { return black(c) || c == QColor(Qt::white); }) > 0.99,
+                 "the picture beside the panel is not black and white");
+        QVERIFY(shareOf(notan, QRect(440, 300, 150, 300), [](const QColor& c) { return c == QColor(Qt::white); }) > 0.99);
+        QVERIFY(shareOf(notan, QRect(800, 300, 300, 300), black) > 0.99);
+
+        // A pick reads the white pixels, not the skin tone under them; its recipe is near white.
+        QVERIFY(clickAt(screen, frame.x + 520, frame.y + 450));
+        QVERIFY2(app.waitForLog("recipes for #FFFFFF, shown #"), app.log().constData());
+        const QByteArray log = app.log();
+        const int at = static_cast<int>(log.lastIndexOf("recipes for #FFFFFF, shown #"));
+        const QColor shown(QString::fromLatin1(log.mid(at + qstrlen("recipes for #FFFFFF, shown "), 7)));
+        QVERIFY2(shown.isValid() && shown.lightnessF() > 0.85, log.mid(at, 40).constData());
+
+        // Portrait: the button opens the bottom sheet, where Notan is the
+        // lit switch; a click on its row turns it off and the colours return.
+        QVERIFY(resizeWindow(screen, window, 720, 780));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
+        frame = windowGeometry(screen, window);
+        QTest::qWait(kAnimationSettleMs);
+        const QImage portrait = screenshot(screen, frame, QStringLiteral("33-portrait-notan"));
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage sheet = screenshot(screen, frame, QStringLiteral("34-filters-sheet"));
+        QVERIFY2(changedShare(portrait, sheet, QRect(0, 500, 720, 250)) > 0.3, "no filters sheet rose");
+        int litRowY = -1;
+        for (int y = 200; y < frame.height && litRowY < 0; ++y) {
+            for (int x = 16; x < 48; ++x) {
+                if (amber(QColor(sheet.pixel(x, y)))) {
+                    litRowY = y + 12;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(litRowY > 0, "no lit switch in the filters sheet");
+        QVERIFY(clickAt(screen, frame.x + 150, frame.y + litRowY));
+        QVERIFY2(app.waitForLog("ImageFilters: none on"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage off = screenshot(screen, frame, QStringLiteral("35-notan-off"));
+        QVERIFY2(shareOf(off, QRect(100, 100, 150, 60), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9,
+                 "the picture above the sheet did not return to its colours");
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+    }
+
+    // Every switch of the filters panel changes the picture and gives it back
+    // when switched off; every slider under a switch changes it again.
+    void everyFilterSwitchAndSliderChangesThePicture() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Hue across, lightness down, in 20-pixel cells of two shades: every
+        // filter has colours, values and edges to change.
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool odd = ((x / 20) + (y / 20)) % 2 == 1;
+                const double lightness = 0.05 + 0.9 * y / picture.height();
+                picture.setPixelColor(x, y, QColor::fromHslF(x / 1700.0, odd ? 0.8 : 0.4, odd ? lightness * 0.8 : lightness));
+            }
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const Geometry frame = windowGeometry(screen, window);
+        const QPoint away(frame.x + frame.width - 100, frame.y + frame.height - 40);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        // "Image filters", the first control of the left column.
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage plain = screenshot(screen, frame, QStringLiteral("40-filters-plain"));
+        const QRect beside(420, 120, frame.width - 500, frame.height - 200);
+        // The picture is drawn the same way every frame, so any difference is the filter's.
+        // Share of every other pixel beside the panel that differs at all.
+        const auto changed = [&](const QImage& a, const QImage& b) {
+            if (a.size() != b.size()) return 1.0;
+            qint64 count = 0, all = 0;
+            for (int y = beside.top(); y <= beside.bottom(); y += 2) {
+                for (int x = beside.left(); x <= beside.right(); x += 2) {
+                    count += near(QColor(a.pixel(x, y)), QColor(b.pixel(x, y)), 2) ? 0 : 1;
+                    ++all;
+                }
+            }
+            return static_cast<double>(count) / static_cast<double>(all);
+        };
+        // Rows below the panel's top (139), its margin (8) and title (48); a
+        // slider block under an active switch is 64 high, its track 40 below the row.
+        const auto rowY = [](int row) { return 139 + 8 + 48 + 56 * row + 28; };
+        const auto sliderY = [&](int row, int slider) { return rowY(row) + 28 + 40 + 64 * slider; };
+        const auto settle = [&](const QByteArray& shownLog, qsizetype shownBefore) {
+            if (!shownLog.isEmpty()) {
+                QTRY_VERIFY_WITH_TIMEOUT(app.log().count(shownLog) > shownBefore, kStepLimitMs);
+            }
+            QTest::qWait(kAnimationSettleMs + 600);
+        };
+        struct Row {
+            const char* name;
+            int row;
+            int sliders;
+            QByteArray shownLog;  // logged when a pixel filter's picture is shown
+        };
+        const Row rows[] = {
+            {"posterize", 0, 1, {}},
+            {"blur", 1, 1, {}},
+            {"grayscale", 2, 0, {}},
+            {"notan", 3, 1, "ImageFilters: notan shown"},
+            {"quantization", 4, 1, "ImageFilters: quantization shown"},
+            {"cutout", 5, 2, "ImageFilters: cutout shown"},
+            {"geometric cutout", 6, 2, "ImageFilters: geometricCutout shown"},
+            {"paint range", 7, 0, {}},
+        };
+        for (const Row& row : rows) {
+            QImage before = plain;
+            qsizetype shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);
+            QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
+            settle(row.shownLog, shown);
+            QImage after = screenshot(screen, frame, QStringLiteral("41-%1-on").arg(QLatin1String(row.name)));
+            QVERIFY2(changed(before, after) > 0.02, qPrintable(QStringLiteral("%1 changed nothing").arg(QLatin1String(row.name))));
+            for (int slider = 0; slider < row.sliders; ++slider) {
+                before = after;
+                shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);
+                // The first slider to its smallest value, a second one to its largest.
+                QVERIFY(clickAt(screen, frame.x + (slider == 0 ? 30 : 336), frame.y + sliderY(row.row, slider)));
+                settle(row.shownLog, shown);
+                after = screenshot(screen, frame, QStringLiteral("42-%1-slider-%2").arg(QLatin1String(row.name)).arg(slider));
+                // A polygon's edges may move only a little, but they move.
+                QVERIFY2(changed(before, after) > 0.003,
+                         qPrintable(QStringLiteral("slider %1 of %2 changed nothing").arg(slider).arg(QLatin1String(row.name))));
+            }
+            QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
+            QTest::qWait(kAnimationSettleMs + 600);
+            const QImage off = screenshot(screen, frame, QStringLiteral("43-%1-off").arg(QLatin1String(row.name)));
+            QVERIFY2(changed(plain, off) < 0.001, qPrintable(QStringLiteral("%1 off left the picture changed").arg(QLatin1String(row.name))));
+            QCOMPARE(app.process().state(), QProcess::Running);
+        }
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+    }
+
     // Before any picture: a click on the invitation opens the file dialog
     // (drawn by Qt inside the window, as there is no desktop dialog under
     // Xvfb); Escape closes it, and it opens again.

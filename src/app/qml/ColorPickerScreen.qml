@@ -1,8 +1,9 @@
 // The main working screen: the reference picture with its gestures, the pick
 // marker and loupe, the recipes (a bottom sheet in a portrait window, a side
-// panel in a landscape one), the toolbar and the generation overlay. Every
-// value comes from the parts of ColorPickerViewModel (viewport, recipes,
-// palette, settings, panels); this file lays out and forwards input.
+// panel in a landscape one), the image filters (a side panel or a bottom
+// sheet likewise), the toolbar and the generation overlay. Every value comes
+// from the parts of ColorPickerViewModel (viewport, recipes, palette,
+// settings, panels, filters); this file lays out and forwards input.
 //
 // Keys: Esc closes the open side panel or collapses the recipe sheet, Ctrl+O
 // opens a photo, Ctrl+0 (or a double-click on the picture) fits it to the
@@ -20,6 +21,7 @@ Item {
     readonly property RecipeListModel recipes: vm.recipes
     readonly property PaletteSession palette: vm.palette
     readonly property PanelPresenter panels: vm.panels
+    readonly property FilterSession filters: vm.filters
 
     // A press that moves further than this is a pan, not a tap.
     readonly property real dragThreshold: 6
@@ -132,7 +134,29 @@ Item {
                         objectName: "imageView"
                         anchors.fill: parent
                         image: screen.viewport.displayImage // qmllint disable
+                        // Blur and grayscale are drawn; they never change what a pick samples.
+                        blurSigma: screen.filters.filterType === "blur" ? screen.filters.blurSigma : 0
+                        grayscale: screen.filters.filterType === "grayscale"
                         onImageRectChanged: rect => screen.viewport.setImageRect(rect)
+                    }
+                }
+
+                // While a pixel filter is worked out.
+                Rectangle {
+                    objectName: "filterSpinner"
+                    anchors.centerIn: parent
+                    visible: screen.filters.isProcessingFilter
+                    width: filterSpinnerRing.width + 32
+                    height: filterSpinnerRing.height + 32
+                    radius: 12
+                    color: Qt.rgba(0, 0, 0, 0.54)
+                    ArcSpinner {
+                        id: filterSpinnerRing
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 36
+                        strokeWidth: 3
+                        color: "white"
                     }
                 }
 
@@ -293,6 +317,18 @@ Item {
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
+
+                SideFiltersPanel {
+                    objectName: "filtersSidePanel"
+                    visible: screen.viewport.hasImage && !screen.panels.portrait
+                    z: sidePanels.order.indexOf("filters")
+                    isVisible: screen.panels.filtersPanelOpen
+                    topOffset: screen.panels.sidePanelTop
+                    backdrop: imageArea
+                    filters: screen.filters
+                    settings: vm.settings
+                    onCloseRequested: screen.panels.closeFiltersPanel()
+                }
             }
 
             // 8. The toolbar, faded after a while without input but still operable.
@@ -319,6 +355,15 @@ Item {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     spacing: 8
+
+                    ToolbarButton {
+                        objectName: "imageFiltersButton"
+                        iconName: "tune"
+                        iconSize: 28
+                        tooltip: "Image filters"
+                        enabled: screen.viewport.hasImage
+                        onClicked: screen.showFilters()
+                    }
 
                     ToolbarButton {
                         objectName: "recipePanelButton"
@@ -394,6 +439,21 @@ Item {
         Timer {
             id: noticeTimer
         }
+    }
+
+    // Filters: the side panel in a landscape window, the bottom sheet in a portrait one.
+    function showFilters() {
+        if (screen.panels.portrait)
+            filtersModal.open()
+        else
+            screen.panels.toggleFiltersPanel()
+    }
+
+    ImageFiltersModal {
+        id: filtersModal
+        backdrop: imageArea
+        filters: screen.filters
+        settings: vm.settings
     }
 
     UpdateDialog {

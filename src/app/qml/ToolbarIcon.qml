@@ -1,5 +1,6 @@
 // The main screen's toolbar icons, drawn as lines on a 24-unit grid:
-// "add_photo" (a picture frame with a plus) and "book" (an open recipe book).
+// "add_photo" (a picture frame with a plus), "book" (an open recipe book) and
+// "tune" (three sliders, the image filters).
 import QtQuick
 
 Canvas {
@@ -44,6 +45,14 @@ Canvas {
             ctx.moveTo(6, 11); ctx.lineTo(9.5, 11.8)
             ctx.moveTo(14.5, 8.8); ctx.lineTo(18, 8)
             ctx.moveTo(14.5, 11.8); ctx.lineTo(18, 11)
+        } else if (iconName === "tune") {
+            // Three horizontal tracks, each with its knob at another place.
+            ctx.moveTo(3, 6); ctx.lineTo(13, 6); ctx.moveTo(17, 6); ctx.lineTo(21, 6)
+            ctx.moveTo(15, 4); ctx.lineTo(15, 8)
+            ctx.moveTo(3, 12); ctx.lineTo(7, 12); ctx.moveTo(11, 12); ctx.lineTo(21, 12)
+            ctx.moveTo(9, 10); ctx.lineTo(9, 14)
+            ctx.moveTo(3, 18); ctx.lineTo(15, 18); ctx.moveTo(19, 18); ctx.lineTo(21, 18)
+            ctx.moveTo(17, 16); ctx.lineTo(17, 20)
         }
         ctx.stroke()
     }

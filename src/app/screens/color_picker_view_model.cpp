@@ -49,7 +49,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _recipes(new RecipeListModel(this)),
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
-      _panels(new PanelPresenter(this)) {
+      _panels(new PanelPresenter(this)),
+      _filters(new FilterSession(_viewport, _settings, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -60,12 +61,16 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_sheetController, &SheetController::sizeChanged, this, &ColorPickerViewModel::_updateCoveringSheet);
 
     // A new sampling radius samples the pick again; a focus switch ranks it again.
-    connect(_settings, &ScreenSettings::samplingRadiusEdited, this, &ColorPickerViewModel::_resamplePick);
+    connect(_settings, &ScreenSettings::samplingRadiusEdited, this, [this] { _resamplePick(); });
     connect(_settings, &ScreenSettings::focusEdited, this, [this] {
         if (!_recipes->hasTarget()) return;
         _recipes->restartCalculation();
         _calculateRecipe();
     });
+    // Posterization and paint range switched: the pick is sampled from the new pixels.
+    // Unlike a new radius, this leaves the panels as they are (the filters panel stays open).
+    connect(_filters, &FilterSession::pickResampleRequested, this, [this] { _resamplePick(false); });
+    _filters->setBrandCheck([this] { return _palette->hasBrand(); });
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -95,6 +100,8 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panels->setTimings(_deps.timings.panels);
     _settings->setStore(_deps.preferences);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
     if (_deps.fileDialog) {
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
@@ -245,6 +252,7 @@ void ColorPickerViewModel::_applyDecodedImage(DecodedImage decoded, const QStrin
     appLog(QStringLiteral("ColorPickerScreen: opened a %1 x %2 picture").arg(decoded.pixels.width).arg(decoded.pixels.height));
     ++_recipeRequestId;  // a calculation for the previous picture no longer counts
     _viewport->showPicture(std::move(decoded.pixels), std::move(decoded.image));
+    _filters->reset();
     _recipes->clear();
     _viewport->buildDerivedViews(_settings->paintRangeEnabled() && _palette->hasBrand(),
                                  _settings->posterizationEnabled(), _settings->posterizationLevel());
@@ -307,12 +315,12 @@ void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color)
     _calculateRecipe();
 }
 
-void ColorPickerViewModel::_resamplePick() {
+void ColorPickerViewModel::_resamplePick(bool fromColorPick) {
     if (!_recipes->hasTarget() || !_viewport->hasPick()) return;
     const auto color = _viewport->sampleAt(_viewport->pickedPosition(), _settings->samplingRadius());
     if (!color) return;
     _recipes->startCalculation(*color);
-    _calculateRecipe();
+    _calculateRecipe(fromColorPick);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -346,7 +354,7 @@ bool ColorPickerViewModel::closeTopmost() {
 
 // The whole pick (first pass, refinement, the recipe to show) runs in the
 // background on the prepared mixes, which are shared and never changed.
-void ColorPickerViewModel::_calculateRecipe() {
+void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const auto prepared = _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr;
     if (!prepared || prepared->mixes().empty() || !_recipes->target()) {
         _recipes->stopCalculation();
@@ -356,7 +364,7 @@ void ColorPickerViewModel::_calculateRecipe() {
     if (_panels->recipeSheetShown()) {
         _sheetController->animateTo(kSheetSizeOnCalculation, kSheetAnimationMs, SheetController::Curve::Linear);
     }
-    _panels->openRecipePanel();
+    if (fromColorPick) _panels->openRecipePanel();
     const QColor color = *_recipes->target();
     try {
         const pm::LabColor target = pm::pickedColorTarget(pm::RgbColor{color.red(), color.green(), color.blue()});
@@ -373,9 +381,12 @@ void ColorPickerViewModel::_calculateRecipe() {
                     _failRecipe(runId, backgroundErrorText(error));
                     return;
                 }
-                appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2")
+                const QString best = pick->matches.empty()
+                                         ? QStringLiteral("none")
+                                         : QString::fromStdString(pick->matches[pick->selectedIndex].mixedColor.hex);
+                appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2, shown %3")
                            .arg(pick->matches.size())
-                           .arg(color.name(QColor::HexRgb).toUpper()));
+                           .arg(color.name(QColor::HexRgb).toUpper(), best));
                 _recipes->showResult(std::move(pick->matches), static_cast<int>(pick->selectedIndex),
                                      _palette->selectedPaints());
             });

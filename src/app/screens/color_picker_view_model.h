@@ -6,6 +6,7 @@
 //   palette   PaletteSession   brand, palettes, the selected one's generated mixes
 //   settings  ScreenSettings   the switches kept in the preferences
 //   panels    PanelPresenter   window shape, side panels, toolbar fade, swatch overlay
+//   filters   FilterSession    image filters, posterization and paint range switches
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "palette_mixer/generation_service.h"
+#include "screens/filter_session.h"
 #include "screens/image_viewport.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
@@ -47,6 +49,7 @@ class UrlLauncher;
 struct ColorPickerTimings {
     int panEndDebounceMs = 150;
     int firstGenerationWaitMs = 500;
+    int posterizationLevelDebounceMs = FilterSession::kLevelDebounceMs;
     PanelTimings panels;
 };
 
@@ -74,6 +77,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::PaletteSession* palette READ palette CONSTANT)
     Q_PROPERTY(hueloom::app::ScreenSettings* settings READ settings CONSTANT)
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
+    Q_PROPERTY(hueloom::app::FilterSession* filters READ filters CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -97,6 +101,7 @@ public:
     PaletteSession* palette() const { return _palette; }
     ScreenSettings* settings() const { return _settings; }
     PanelPresenter* panels() const { return _panels; }
+    FilterSession* filters() const { return _filters; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -145,8 +150,10 @@ private:
 
     void _onPanEndDebounceComplete();
     void _pickAt(const QPointF& position, const QColor& color);
-    void _resamplePick();
-    void _calculateRecipe();
+    void _resamplePick(bool fromColorPick = true);
+    // Opens the recipe panel (closing the others) unless the pick is only
+    // sampled again after a posterization or paint-range switch.
+    void _calculateRecipe(bool fromColorPick = true);
     void _failRecipe(quint64 runId, const QString& error);
 
     void _updatePanelContent();
@@ -164,6 +171,7 @@ private:
     PaletteSession* _palette = nullptr;
     ScreenSettings* _settings = nullptr;
     PanelPresenter* _panels = nullptr;
+    FilterSession* _filters = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

@@ -35,6 +35,8 @@ void ImageViewport::showPicture(imaging::PixelBuffer pixels, QImage image) {
     _image = std::move(image);
     _posterizedImage = QImage();
     _paintRangeImage = QImage();
+    _filteredImage = QImage();
+    _paintRangeRunning = false;
     // The new picture reports where it is drawn at the view's next layout.
     _imageRect.reset();
     _pickedImagePoint.reset();
@@ -50,63 +52,149 @@ void ImageViewport::setDisplayedViews(bool posterized, bool paintRange) {
     emit imageChanged();
 }
 
-// What is on screen is what a pick samples: the posterized pixels, else the
-// paint-range pixels, else the picture.
+void ImageViewport::setFilteredViewShown(bool shown) {
+    if (_showFiltered == shown) return;
+    _showFiltered = shown;
+    emit imageChanged();
+}
+
+// What is on screen is what a pick samples, in the loader's order: the pixel
+// filter's output, else the posterized pixels, else the paint-range pixels,
+// else the picture.
 QImage ImageViewport::displayImage() const {
+    if (_showFiltered && !_filteredImage.isNull()) return _filteredImage;
     if (_showPosterized && !_posterizedImage.isNull()) return _posterizedImage;
     if (_showPaintRange && !_paintRangeImage.isNull()) return _paintRangeImage;
     return _image;
 }
 
+// ---------------------------------------------------------------- pixel filters
+
+std::optional<PixelFilterSource> ImageViewport::pixelFilterSource() const {
+    if (!hasImage() || !_imageLoader.cachedByteData()) return std::nullopt;
+    PixelFilterSource source;
+    source.data = _showPaintRange && _imageLoader.paintRangeData() ? _imageLoader.paintRangeData()
+                                                                    : _imageLoader.cachedByteData();
+    source.width = _imageLoader.cachedWidth();
+    source.height = _imageLoader.cachedHeight();
+    source.imageNumber = _imageLoader.imageNumber();
+    return source;
+}
+
+bool ImageViewport::showFilterOutput(const PixelFilterOutput& output) {
+    if (output.imageNumber != _imageLoader.imageNumber() || !output.data) return false;
+    // The loader wants a size only where it differs from the picture's (the geometric cutout).
+    const bool ownSize = output.width != _imageLoader.cachedWidth() || output.height != _imageLoader.cachedHeight();
+    _imageLoader.cacheFilteredData(output.data, ownSize ? std::optional<int>(output.width) : std::nullopt,
+                                   ownSize ? std::optional<int>(output.height) : std::nullopt);
+    _filteredImage = output.image;
+    emit imageChanged();
+    return true;
+}
+
+void ImageViewport::clearFilterOutput() {
+    _imageLoader.clearFilteredData();
+    if (_filteredImage.isNull()) return;
+    _filteredImage = QImage();
+    emit imageChanged();
+}
+
+// ---------------------------------------------------------------- posterization and paint range
+
 void ImageViewport::buildDerivedViews(bool paintRange, bool posterization, int posterizationLevel) {
     if (paintRange) {
-        if (auto job = _imageLoader.computePaintRange()) {
-            runInBackground(
-                this,
-                [observer = _observer, job = *job] {
-                    if (observer) observer("paint_range");
-                    return imaging::runPaintRange(job);
-                },
-                [this, posterization, posterizationLevel](std::optional<imaging::PaintRangeResult> result,
-                                                          std::exception_ptr error) {
-                    if (!result) {
-                        appLog(QStringLiteral("ImageLoader: paint range failed: ") + backgroundErrorText(error));
-                        return;
-                    }
-                    if (!_imageLoader.storePaintRange(std::move(*result))) return;
-                    _createPaintRangeImage();
-                    // The posterization follows the compressed pixels while the paint range is on.
-                    if (posterization) {
-                        _imageLoader.clearPosterization();
-                        _buildPosterization(posterizationLevel, true);
-                    }
-                });
-            return;
-        }
-        _createPaintRangeImage();
+        _posterizationLevel = posterizationLevel;
+        _buildPaintRange();
+    } else if (posterization) {
+        _buildPosterization(posterizationLevel, false);
     }
-    if (posterization) _buildPosterization(posterizationLevel, paintRange);
+}
+
+void ImageViewport::rebuildPosterization(int level, bool paintRange) {
+    if (hasImage()) _buildPosterization(level, paintRange);
+}
+
+void ImageViewport::switchPaintRange(bool on, bool posterization, int posterizationLevel) {
+    if (!hasImage()) return;
+    // A posterization held now was made from the other pixels: it is made
+    // again when shown, even if it is off at the moment.
+    ++_posterizationRequest;
+    _imageLoader.clearPosterization();
+    _posterizedImage = QImage();
+    _posterizationLevel = posterizationLevel;
+    if (on) {
+        _buildPaintRange();
+    } else if (posterization) {
+        _buildPosterization(posterizationLevel, false);
+    }
+}
+
+// The posterization follows the compressed pixels while the paint range is
+// on: whenever they arrive, a shown posterization is made again from them.
+void ImageViewport::_buildPaintRange() {
+    const auto posterizeFromCompressed = [this] {
+        if (!_showPosterized || _posterizationLevel <= 0) return;
+        _imageLoader.clearPosterization();
+        _buildPosterization(_posterizationLevel, true);
+    };
+    auto job = _imageLoader.computePaintRange();
+    if (!job) {
+        _createPaintRangeImage();
+        posterizeFromCompressed();
+        return;
+    }
+    _paintRangeRunning = true;
+    _derivedViewStarted();
+    runInBackground(
+        this,
+        [observer = _observer, job = *job] {
+            if (observer) observer("paint_range");
+            return imaging::runPaintRange(job);
+        },
+        [this, posterizeFromCompressed, imageNumber = job->imageNumber](
+            std::optional<imaging::PaintRangeResult> result, std::exception_ptr error) {
+            if (imageNumber == _imageLoader.imageNumber()) _paintRangeRunning = false;
+            if (!result) {
+                appLog(QStringLiteral("ImageLoader: paint range failed: ") + backgroundErrorText(error));
+            } else if (_imageLoader.storePaintRange(std::move(*result))) {
+                _createPaintRangeImage();
+                posterizeFromCompressed();
+            }
+            _derivedViewFinished();
+        });
 }
 
 void ImageViewport::_buildPosterization(int level, bool paintRange) {
+    // Every request overtakes the runs before it, also one the loader can
+    // answer at once from the pixels it holds.
+    const quint64 request = ++_posterizationRequest;
+    _posterizationLevel = level;
+    // Made once the compressed pixels it starts from have arrived.
+    if (paintRange && _paintRangeRunning) return;
     auto job = _imageLoader.computePosterization(level, paintRange);
     if (!job) {
         _createPosterizedImage();
         return;
     }
+    _derivedViewStarted();
     runInBackground(
         this,
         [observer = _observer, job = *job] {
             if (observer) observer("posterize");
             return imaging::runPosterization(job);
         },
-        [this](std::optional<imaging::PosterizationResult> result, std::exception_ptr error) {
+        [this, request](std::optional<imaging::PosterizationResult> result, std::exception_ptr error) {
             if (!result) {
                 appLog(QStringLiteral("ImageLoader: posterization failed: ") + backgroundErrorText(error));
-                return;
+            } else if (request == _posterizationRequest && _imageLoader.storePosterization(std::move(*result))) {
+                _createPosterizedImage();
             }
-            if (_imageLoader.storePosterization(std::move(*result))) _createPosterizedImage();
+            _derivedViewFinished();
         });
+}
+
+void ImageViewport::_derivedViewFinished() {
+    if (--_derivedViewsPending == 0) emit derivedViewsSettled();
 }
 
 void ImageViewport::_createPaintRangeImage() {
@@ -204,10 +292,7 @@ std::optional<QPoint> ImageViewport::imagePixelAt(const QPointF& viewPoint) cons
 std::optional<QColor> ImageViewport::sampleAt(const QPointF& viewPoint, int radius) const {
     const auto pixel = imagePixelAt(viewPoint);
     if (!pixel) return std::nullopt;
-    // The filters that change the sampled pixels come with the filter panel;
-    // until then nothing is filtered.
-    constexpr bool kUseFilteredData = false;
-    const auto sampled = _imageLoader.getAveragedColor(pixel->x(), pixel->y(), radius, kUseFilteredData,
+    const auto sampled = _imageLoader.getAveragedColor(pixel->x(), pixel->y(), radius, _showFiltered,
                                                        _showPaintRange, _showPosterized);
     if (!sampled) return std::nullopt;
     return QColor(sampled->r, sampled->g, sampled->b);

@@ -1,6 +1,7 @@
 #pragma once
 // The picture on the main screen and how it is looked at: the decoded image
-// and what is displayed of it (posterized, paint range or plain), the view
+// and what is displayed of it (a pixel filter's output, posterized, paint
+// range or plain; what is displayed is what a pick samples), the view
 // transform (a scene point p is drawn at p × zoom + pan), the sizes the view
 // reports, the pick marker and the loupe, and the mapping of a view point to
 // an image pixel.
@@ -23,6 +24,7 @@
 #include <optional>
 
 #include "imaging/image_loader.h"
+#include "screens/pixel_filter_run.h"
 #include "services/background_task.h"
 
 namespace hueloom::app {
@@ -63,8 +65,28 @@ public:
     // Which derived view is displayed (and sampled), when it exists.
     void setDisplayedViews(bool posterized, bool paintRange);
     // Works out the paint-range and posterized pixels the switches ask for,
-    // in the background; the displayed image follows when they arrive.
+    // in the background; the displayed image follows when they arrive. With
+    // the paint range on, the posterization is made from its pixels once
+    // they exist, while posterized pixels are shown (setDisplayedViews).
     void buildDerivedViews(bool paintRange, bool posterization, int posterizationLevel);
+    // The posterization made again at `level`, from the paint-range pixels
+    // while those are used (a switch or the level changed).
+    void rebuildPosterization(int level, bool paintRange);
+    // The paint range switched: on makes its pixels (once) and the
+    // posterization from them; off makes the posterization from the picture.
+    void switchPaintRange(bool on, bool posterization, int posterizationLevel);
+    // True while a posterization or paint range is being made; derivedViewsSettled follows.
+    bool derivedViewsPending() const { return _derivedViewsPending > 0; }
+
+    // The pixels a pixel filter starts from: the paint-range copy while it is
+    // shown, else the picture. Nothing without a picture.
+    std::optional<PixelFilterSource> pixelFilterSource() const;
+    // Keeps a filter's output to show and sample; false (nothing kept) when it
+    // was made from a picture that has since been replaced.
+    bool showFilterOutput(const PixelFilterOutput& output);
+    void clearFilterOutput();
+    // Whether the filter output, when there is one, is what is shown.
+    void setFilteredViewShown(bool shown);
 
     // Reported by the view.
     Q_INVOKABLE void setViewerSize(double width, double height);
@@ -122,6 +144,8 @@ signals:
     void pickChanged();
     void markerOpacityChanged();
     void magnifierChanged();
+    // The posterization and paint range asked for have all arrived (or failed).
+    void derivedViewsSettled();
     // A gesture reached a zoom limit (one light haptic tick per gesture and limit).
     void lightHapticRequested();
 
@@ -132,14 +156,27 @@ private:
     void _createPaintRangeImage();
     void _createPosterizedImage();
     void _buildPosterization(int level, bool paintRange);
+    void _buildPaintRange();
+    void _derivedViewStarted() { ++_derivedViewsPending; }
+    void _derivedViewFinished();
 
     imaging::ImageLoader _imageLoader;
     BackgroundWorkObserver _observer;
     QImage _image;
     QImage _posterizedImage;
     QImage _paintRangeImage;
+    QImage _filteredImage;
+    bool _showFiltered = false;
     bool _showPosterized = false;
     bool _showPaintRange = false;
+
+    // Counts posterization runs; only the newest one's pixels are kept.
+    quint64 _posterizationRequest = 0;
+    int _derivedViewsPending = 0;
+    // The level of the posterization last asked for.
+    int _posterizationLevel = 0;
+    // The paint-range pixels of the open picture are being made.
+    bool _paintRangeRunning = false;
 
     std::optional<QSizeF> _viewerSize;
     std::optional<QRectF> _imageRect;

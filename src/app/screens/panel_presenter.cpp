@@ -104,6 +104,10 @@ void PanelPresenter::closeRecipePanel() {
     if (_recipePanelOpen) _openOnly(_recipePanelOpen, false);
 }
 
+void PanelPresenter::closeFiltersPanel() {
+    if (_filtersPanelOpen) _openOnly(_filtersPanelOpen, false);
+}
+
 bool PanelPresenter::closeOpenPanel() {
     if (!_recipePanelOpen && !_settingsPanelOpen && !_filtersPanelOpen) return false;
     bool none = false;

@@ -69,6 +69,7 @@ public:
     Q_INVOKABLE void toggleSettingsPanel();
     Q_INVOKABLE void toggleFiltersPanel();
     Q_INVOKABLE void closeRecipePanel();
+    Q_INVOKABLE void closeFiltersPanel();
     // A pick opens the recipe panel and closes the others.
     void openRecipePanel();
     // Closes the open side panel; false when none was open.

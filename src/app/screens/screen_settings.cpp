@@ -102,4 +102,24 @@ void ScreenSettings::setShowAiButtons(bool on) {
     _save("the AI buttons", [this, on](PaletteStorage&) { _store->setBool(prefs::kShowAiButtons, on); });
 }
 
+void ScreenSettings::setPosterizationEnabled(bool on) {
+    _posterizationEnabled = on;
+    emit changed();
+    _save("the posterization", [on](PaletteStorage& storage) { storage.savePosterizationEnabled(on); });
+}
+
+void ScreenSettings::setPosterizationLevel(int level) {
+    _posterizationLevel = std::clamp(level, kMinPosterizationLevel, kMaxPosterizationLevel);
+    emit changed();
+    _save("the posterization level", [level = _posterizationLevel](PaletteStorage& storage) {
+        storage.savePosterizationLevel(level);
+    });
+}
+
+void ScreenSettings::setPaintRangeEnabled(bool on) {
+    _paintRangeEnabled = on;
+    emit changed();
+    _save("the paint range", [on](PaletteStorage& storage) { storage.savePaintRangeEnabled(on); });
+}
+
 }  // namespace hueloom::app

@@ -51,6 +51,11 @@ public:
     void setQualityDisplayMode(QualityDisplayMode mode);
     void setQualityDisplayModeName(const QString& name) { setQualityDisplayMode(qualityDisplayModeFromName(name)); }
     void setShowAiButtons(bool on);
+    // The filter surfaces' switches; the level is kept to 2..16. The screen
+    // makes the derived pictures they ask for (FilterSession).
+    void setPosterizationEnabled(bool on);
+    void setPosterizationLevel(int level);
+    void setPaintRangeEnabled(bool on);
 
     int samplingRadius() const { return _samplingRadius; }
     bool fleshFocusEnabled() const { return _fleshFocusEnabled; }

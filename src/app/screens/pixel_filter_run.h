@@ -1,0 +1,38 @@
+#pragma once
+// One run of a pixel filter (notan, quantization, cutout, geometric cutout),
+// the work the main screen does in the background for every change of the
+// filter settings: the core filter on the source pixels, and the displayable
+// image of its output made on the same worker, so the interface thread only
+// swaps pictures.
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "imaging/image_loader.h"
+#include "screens/image_filter_state.h"
+
+namespace hueloom::app {
+
+// What a run filters: the shown picture's pixels (the paint-range copy while
+// that is on) and the number of the picture they belong to.
+struct PixelFilterSource {
+    imaging::SharedBytes data;
+    int width = 0;
+    int height = 0;
+    std::uint64_t imageNumber = 0;
+};
+
+struct PixelFilterOutput {
+    imaging::SharedBytes data;
+    int width = 0;  // the geometric cutout makes its own size
+    int height = 0;
+    QImage image;
+    std::uint64_t imageNumber = 0;
+};
+
+// Throws InvalidArgumentError for a state that is no pixel filter or a source
+// without pixels.
+PixelFilterOutput runPixelFilter(const ImageFilterState& state, const PixelFilterSource& source);
+
+}  // namespace hueloom::app
