@@ -9,7 +9,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
+#include "common/task_pool.h"
 #include <memory>
 
 #include "screens/filter_session.h"
@@ -40,7 +40,7 @@ public:
         ready_ = QTest::qWaitForWindowExposed(&view_);
     }
     ~ControlsScene() {
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
     }
 

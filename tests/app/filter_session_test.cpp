@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
+#include "common/task_pool.h"
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -147,7 +147,7 @@ private slots:
     }
 
     void cleanup() {
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
         filters_.reset();
         settings_.reset();
@@ -245,7 +245,7 @@ private slots:
         filters_->setFilterEnabled("cutout", true);
         filters_->setFilterEnabled("notan", true);
         waitForFilter();
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
         QCOMPARE(runs_->filterRuns.load(), 2);
         QCOMPARE(distinctColours(viewport_->displayImage()).size(), std::size_t{2});
@@ -285,7 +285,7 @@ private slots:
         openFixture();
         QCOMPARE(filters_->filterTypeName(), QStringLiteral("none"));
         QVERIFY(!filters_->isProcessingFilter());
-        QThreadPool::globalInstance()->waitForDone();
+        hueloom::TaskPool::shared().waitUntilIdle();
         QCoreApplication::processEvents();
         QCOMPARE(bytesOf(viewport_->displayImage()), fixturePixels().bytes);
         QVERIFY(!filters_->isProcessingFilter());

@@ -140,7 +140,7 @@ inline QString backgroundErrorText(const std::exception_ptr& error) {
 
 // Called on the worker thread as each piece of background work starts, with
 // its kind ("decode", "cache", "generate", "pick", "paint_range",
-// "posterize"); tests count and delay work through it. "generate" comes as a
+// "posterize", "filter"); tests count and delay work through it. "generate" comes as a
 // palette generation's worker reads the network weights: on a session's first
 // generation, and on each after a failed read.
 using BackgroundWorkObserver = std::function<void(const char* work)>;
