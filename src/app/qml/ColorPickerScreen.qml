@@ -1,6 +1,7 @@
 // The main working screen: the reference picture with its gestures, the pick
-// marker and loupe, the recipes (a bottom sheet in a portrait window, a side
-// panel in a landscape one), the toolbar and the generation overlay. Every
+// marker and loupe, the recipes and the settings (bottom sheets in a portrait
+// window, side panels in a landscape one), the tips, the toolbar and the
+// generation overlay. Every
 // value comes from the parts of ColorPickerViewModel (viewport, recipes,
 // palette, settings, panels); this file lays out and forwards input.
 //
@@ -293,6 +294,18 @@ Item {
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
+
+                SideSettingsPanel {
+                    objectName: "settingsSidePanel"
+                    visible: sidePanels.order.indexOf("settings") >= 0
+                    z: sidePanels.order.indexOf("settings")
+                    content: vm.settingsContent
+                    isVisible: screen.panels.settingsPanelOpen
+                    topOffset: screen.panels.sidePanelTop
+                    backdrop: imageArea
+                    onCloseRequested: screen.panels.toggleSettingsPanel()
+                    onTipsRequested: screen.panels.openTips()
+                }
             }
 
             // 8. The toolbar, faded after a while without input but still operable.
@@ -328,6 +341,14 @@ Item {
                         tooltip: "Recipe panel"
                         onClicked: screen.panels.toggleRecipePanel()
                     }
+
+                    ToolbarButton {
+                        objectName: "settingsButton"
+                        iconName: "settings"
+                        iconSize: 28
+                        tooltip: "Settings"
+                        onClicked: screen.panels.toggleSettingsPanel()
+                    }
                 }
 
                 Column {
@@ -356,6 +377,20 @@ Item {
         errorMessage: screen.palette.generationErrorMessage
         onCloseRequested: screen.palette.hideGenerationOverlay()
         onRetryRequested: screen.palette.retryGeneration()
+    }
+
+    // The portrait settings sheet, and the tips above everything else.
+    SettingsSheet {
+        content: vm.settingsContent
+        open: screen.panels.settingsSheetOpen
+        backdrop: imageArea
+        onCloseRequested: screen.panels.closeSettingsSheet()
+        onTipsRequested: screen.panels.openTips()
+    }
+
+    TipsSheet {
+        open: screen.panels.tipsSheetOpen
+        onCloseRequested: screen.panels.closeTips()
     }
 
     // Short notices at the bottom of the window.
