@@ -263,6 +263,42 @@ QList<QPoint> toolbarButtons(const QImage& screen, const QColor& photo, bool rig
     return centres;
 }
 
+// The selected segment of a settings choice is filled with the primary
+// container colour, a dark amber found nowhere else on the settings panel.
+bool selectedSegment(const QColor& c) {
+    return c.blue() < 25 && c.red() >= 60 && c.red() <= 140 && c.red() - c.green() > 15;
+}
+
+// The settings panel's single-choice rows, top to bottom, each as the
+// rectangle of its selected segment (the sample radius, then the quality rating).
+QList<QRect> selectedSegments(const QImage& screen, int left, int right) {
+    QList<QRect> bands;
+    QRect band;
+    for (int y = 0; y < screen.height(); ++y) {
+        int first = -1, last = -1, hits = 0;
+        for (int x = left; x < right; ++x) {
+            if (!selectedSegment(QColor(screen.pixel(x, y)))) continue;
+            if (first < 0) first = x;
+            last = x;
+            ++hits;
+        }
+        const bool filled = hits > 40;
+        if (filled) band = band.isNull() ? QRect(first, y, last - first + 1, 1) : band.united(QRect(first, y, last - first + 1, 1));
+        if (!filled && !band.isNull()) {
+            if (band.height() > 10) bands.append(band);
+            band = QRect();
+        }
+    }
+    return bands;
+}
+
+// Reads the stored preferences of a configuration folder.
+nlohmann::json storedPreferences(const QString& configHome) {
+    QFile file(configHome + QStringLiteral("/hueloom/preferences.json"));
+    if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::object();
+    return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+}
+
 }  // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -650,6 +686,9 @@ private slots:
         }
         QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
         QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");
+        // Escape closes the side panel the toolbar's clicks left open (the settings).
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+        QTest::qWait(kAnimationSettleMs);
 
         // Tab walks the focus onto the toolbar, with a visible ring, and on to the next control.
         const auto ringedControl = [&](const QString& name) {
@@ -680,6 +719,86 @@ private slots:
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // The settings panel: the sample radius set to 10 and the rating to
+    // emoji are stored at once, and after a restart the panel shows both.
+    void settingsAreKeptAcrossARestart() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        const QColor skin(200, 150, 120);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(skin);
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        // The settings panel's content lies 16 in from either side of its 360.
+        constexpr int kContentLeft = 16, kContentRight = 344;
+        const auto openSettings = [&](Hueloom& app, const QString& name, QString& window, Geometry& frame) {
+            QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+            window = findWindow(screen);
+            QVERIFY(!window.isEmpty());
+            frame = windowGeometry(screen, window);
+            QTest::qWait(kTitleVisibleAfterMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+            const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, name + QStringLiteral("-toolbar")), skin, false);
+            // The recipe panel's button, then "Settings".
+            QCOMPARE(left.size(), 2);
+            QVERIFY(clickAt(screen, frame.x + left[1].x(), frame.y + left[1].y()));
+            QTest::qWait(kAnimationSettleMs);
+        };
+
+        QList<QRect> before;
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QString window;
+            Geometry frame;
+            openSettings(app, QStringLiteral("22-settings"), window, frame);
+            if (QTest::currentTestFailed()) return;
+            const QImage opened = screenshot(screen, frame, QStringLiteral("22-settings-open"));
+            before = selectedSegments(opened, kContentLeft, kContentRight);
+            QVERIFY2(before.size() == 2, "the settings panel shows no radius and rating choices");
+            // Radius 1 and stars are selected: the first of four, the first of two.
+            const int width = kContentRight - kContentLeft;
+            QVERIFY(before[0].center().x() < kContentLeft + width / 4);
+            QVERIFY(before[1].center().x() < kContentLeft + width / 2);
+
+            QVERIFY(clickAt(screen, frame.x + kContentLeft + width * 5 / 8, frame.y + before[0].center().y()));
+            QVERIFY(clickAt(screen, frame.x + kContentLeft + width * 3 / 4, frame.y + before[1].center().y()));
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("sampling_radius", 0) == 10, kStepLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("quality_display_mode", "") == "emoji",
+                                     kStepLimitMs);
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        }
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QString window;
+            Geometry frame;
+            openSettings(app, QStringLiteral("23-settings-again"), window, frame);
+            if (QTest::currentTestFailed()) return;
+            const QImage reopened = screenshot(screen, frame, QStringLiteral("23-settings-kept"));
+            const QList<QRect> after = selectedSegments(reopened, kContentLeft, kContentRight);
+            QVERIFY2(after.size() == 2, "the settings panel shows no radius and rating choices");
+            const int width = kContentRight - kContentLeft;
+            // "10" is the third of four segments; "Emoji" the second of two.
+            QVERIFY2(after[0].center().x() > kContentLeft + width / 2 && after[0].center().x() < kContentLeft + width * 3 / 4,
+                     "the sample radius 10 was not kept");
+            QVERIFY2(after[1].center().x() > kContentLeft + width / 2, "the emoji rating was not kept");
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        }
     }
 };
 
