@@ -227,7 +227,7 @@ class AboutSectionTest : public QObject {
                                     "application/json", 100, {}};
             });
             updates = std::make_unique<UpdateService>(configFor(server.baseUrl()), network);
-            about.setServices(updates.get(), &version);
+            about.setServices(updates.get(), &version, nullptr);
         }
         bool waitForEnd() {
             return QTest::qWaitFor([this] { return !about.isCheckingUpdate(); }, 10000);
@@ -272,7 +272,7 @@ private slots:
             configFor(QStringLiteral("http://127.0.0.1:%1").arg(ScriptedHttpServer::refusedPort())), network);
         VersionInfo version(QStringLiteral("1.2.3"));
         AboutSection about;
-        about.setServices(&updates, &version);
+        about.setServices(&updates, &version, nullptr);
         QSignalSpy notices(&about, &AboutSection::noticeRequested);
         about.checkForUpdates();
         QTRY_COMPARE(notices.size(), 1);
@@ -282,7 +282,7 @@ private slots:
     void withoutAVersionNothingIsChecked() {
         Fixture f;
         VersionInfo none{QString()};
-        f.about.setServices(f.updates.get(), &none);
+        f.about.setServices(f.updates.get(), &none, nullptr);
         QCOMPARE(f.about.appVersion(), QString());
         f.about.checkForUpdates();
         QVERIFY(!f.about.isCheckingUpdate());
@@ -294,7 +294,7 @@ private slots:
     void anAnswerAfterTheSectionIsGoneIsDropped() {
         Fixture f;
         auto* about = new AboutSection;
-        about->setServices(f.updates.get(), &f.version);
+        about->setServices(f.updates.get(), &f.version, nullptr);
         about->checkForUpdates();
         delete about;
         QTRY_COMPARE(f.server.requests().size(), 1);

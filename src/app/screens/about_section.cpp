@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include <QTimer>
+#include <QUrl>
+
 #include "platform/version_info.h"
 #include "services/update_service.h"
 
@@ -10,6 +13,8 @@ namespace hueloom::app {
 namespace {
 const QString kUpdateTitle = QStringLiteral("Update Available");
 const QString kLatestNotice = QStringLiteral("You're on the latest version.");
+const QString kNoDownloadPage = QStringLiteral("The download page could not be opened.");
+constexpr int kProblemNoticeMs = 4000;
 }  // namespace
 
 QString updateAvailableMessage(const UpdateService& updates) {
@@ -18,8 +23,9 @@ QString updateAvailableMessage(const UpdateService& updates) {
 
 AboutSection::AboutSection(QObject* parent) : QObject(parent) {}
 
-void AboutSection::setServices(UpdateService* updates, VersionInfo* versionInfo) {
+void AboutSection::setServices(UpdateService* updates, VersionInfo* versionInfo, UrlLauncher* urlLauncher) {
     _updates = updates;
+    _urlLauncher = urlLauncher;
     _appVersion.clear();
     if (versionInfo) {
         try {
@@ -38,6 +44,18 @@ void AboutSection::checkForUpdates() {
     _updates->check(_appVersion, [self = QPointer(this)] {
         if (self) self->_finishCheck();
     });
+}
+
+void AboutSection::announcePendingFinding() {
+    if (!_updates || !_updates->updateAvailable()) return;
+    _updates->setUpdateAvailable(false);
+    const QString message = updateAvailableMessage(*_updates);
+    QTimer::singleShot(0, this, [this, message] { emit updateFound(kUpdateTitle, message); });
+}
+
+void AboutSection::openDownload() {
+    if (!_updates || _updates->downloadUrl().isEmpty() || !_urlLauncher) return;
+    if (!_urlLauncher->openUrl(QUrl(_updates->downloadUrl()))) emit noticeRequested(kNoDownloadPage, kProblemNoticeMs);
 }
 
 void AboutSection::_finishCheck() {

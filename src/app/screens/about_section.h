@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "platform/url_launcher.h"
 #include "services/update_service.h"
 
 namespace hueloom::app {
@@ -29,10 +30,15 @@ public:
     explicit AboutSection(QObject* parent = nullptr);
 
     // Reads the version now; a platform without one leaves it empty.
-    void setServices(UpdateService* updates, VersionInfo* versionInfo);
+    void setServices(UpdateService* updates, VersionInfo* versionInfo, UrlLauncher* urlLauncher);
 
     // Nothing without a version, without the update service, or while a check runs.
     Q_INVOKABLE void checkForUpdates();
+    // A finding of the start-up check, announced once from the event loop
+    // (the dialog needs the window it opens over); nothing without one.
+    void announcePendingFinding();
+    // Opens the found version's download page in the browser.
+    Q_INVOKABLE void openDownload();
 
     QString appVersion() const { return _appVersion; }
     bool isCheckingUpdate() const { return _isCheckingUpdate; }
@@ -47,6 +53,7 @@ private:
     void _finishCheck();
 
     QPointer<UpdateService> _updates;
+    QPointer<UrlLauncher> _urlLauncher;
     QString _appVersion;
     bool _isCheckingUpdate = false;
 };

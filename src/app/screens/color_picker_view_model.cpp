@@ -103,7 +103,7 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panels->setTimings(_deps.timings.panels);
     _settings->setStore(_deps.preferences);
     _settingsContent->account()->setServices(_deps.auth, _deps.signIn);
-    _settingsContent->about()->setServices(_deps.updates, _deps.versionInfo);
+    _settingsContent->about()->setServices(_deps.updates, _deps.versionInfo, _deps.urlLauncher);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     if (_deps.fileDialog) {
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
@@ -135,7 +135,7 @@ void ColorPickerViewModel::initState() {
     _retrieveLostImage();
     _palette->load();
     _restoreLastImage();
-    _checkForUpdate();
+    _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();
 }
 
@@ -169,22 +169,7 @@ void ColorPickerViewModel::_retrieveLostImage() {
     }
 }
 
-void ColorPickerViewModel::_checkForUpdate() {
-    UpdateService* updates = _deps.updates;
-    if (!updates || !updates->updateAvailable()) return;
-    updates->setUpdateAvailable(false);
-    const QString message = updateAvailableMessage(*updates);
-    // After the screen's first frame: the dialog needs the window it opens over.
-    QTimer::singleShot(0, this, [this, message] {
-        emit updateNoticeRequested(QStringLiteral("Update Available"), message);
-    });
-}
-
-void ColorPickerViewModel::openUpdateDownload() {
-    if (!_deps.updates || _deps.updates->downloadUrl().isEmpty() || !_deps.urlLauncher) return;
-    if (!_deps.urlLauncher->openUrl(QUrl(_deps.updates->downloadUrl())))
-        _notice(QStringLiteral("The download page could not be opened."), kProblemNoticeMs);
-}
+void ColorPickerViewModel::openUpdateDownload() { _settingsContent->about()->openDownload(); }
 
 // ---------------------------------------------------------------- opening a picture
 

@@ -149,7 +149,6 @@ private:
 
     void _restoreLastImage();
     void _retrieveLostImage();
-    void _checkForUpdate();
     void _loadImageFile(const QString& path, ImageSource source);
     void _applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source);
     void _setLoadingImage(bool loading);
