@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/url_launcher.h"
 #include "platform/version_info.h"
 #include "scripted_http_server.h"
 #include "screens/palette_session.h"
@@ -219,11 +220,12 @@ class AboutSectionTest : public QObject {
         QSignalSpy found{&about, &AboutSection::updateFound};
         QSignalSpy notices{&about, &AboutSection::noticeRequested};
         QByteArray latest = "1.3.0";
+        QByteArray url = "https://example.org/get";
 
         Fixture() {
             if (!server.start()) qFatal("no loopback server");
             server.setHandler([this](const HttpRequest&) {
-                return HttpResponse{200, "{\"version\": \"" + latest + "\", \"url\": \"https://example.org/get\"}",
+                return HttpResponse{200, "{\"version\": \"" + latest + "\", \"url\": \"" + url + "\"}",
                                     "application/json", 100, {}};
             });
             updates = std::make_unique<UpdateService>(configFor(server.baseUrl()), network);
@@ -288,6 +290,20 @@ private slots:
         QVERIFY(!f.about.isCheckingUpdate());
         QTest::qWait(50);
         QVERIFY(f.server.requests().isEmpty());
+    }
+
+    // A download address that is no web page is not opened; the painter is told.
+    void aDownloadAddressThatIsNoWebPageIsRefused() {
+        Fixture f;
+        f.url = "file:///etc/passwd";
+        UrlLauncher launcher;
+        f.about.setServices(f.updates.get(), &f.version, &launcher);
+        f.about.checkForUpdates();
+        QVERIFY(f.waitForEnd());
+        QCOMPARE(f.found.size(), 1);
+        f.about.openDownload();
+        QCOMPARE(f.notices.size(), 1);
+        QCOMPARE(f.notices[0][0].toString(), QStringLiteral("The download page could not be opened."));
     }
 
     // The section gone before the answer: the answer touches nothing.

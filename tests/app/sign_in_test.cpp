@@ -291,6 +291,9 @@ private slots:
         QCOMPARE(server.requests()[1].headers.value("authorization"), "Bearer " + kToken.toUtf8());
         QTRY_COMPARE(f.block.status(), signedInAfter ? AuthStatus::error : AuthStatus::signedOut);
         QCOMPARE(f.block.errorMessage(), error);
+        // A failed deletion leaves the account signed in, and the block says so.
+        QCOMPARE(f.block.signedIn(), signedInAfter);
+        QCOMPARE(f.block.email(), signedInAfter ? kEmail : QString());
         QCOMPARE(PreferencesStore(f.store.filePath()).contains(prefs::kSessionToken), signedInAfter);
     }
 };

@@ -49,6 +49,11 @@ QString AccountBlock::serviceAddress() const { return _signInClient ? _signInCli
 
 void AccountBlock::_apply(const AuthState& state) {
     _state = state;
+    if (state.status() == AuthStatus::signedIn) {
+        _shownUser = state.user().value_or(AuthUser{});
+    } else if (state.status() != AuthStatus::error || !_auth || !_auth->sessionToken()) {
+        _shownUser.reset();
+    }
     emit changed();
 }
 

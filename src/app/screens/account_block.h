@@ -54,10 +54,11 @@ public:
 
     bool available() const { return _auth != nullptr; }
     AuthStatus status() const { return _state.status(); }
-    bool signedIn() const { return _state.status() == AuthStatus::signedIn && _state.hasUser(); }
-    QString email() const { return _state.email(); }
-    QString providerName() const { return providerNameOf(_state.provider()); }
-    QString providerIcon() const { return providerIconOf(_state.provider()); }
+    // Also true after a failed deletion: the account is still signed in then.
+    bool signedIn() const { return _shownUser.has_value(); }
+    QString email() const { return _shownUser ? _shownUser->email : QString(); }
+    QString providerName() const { return providerNameOf(_shownUser ? _shownUser->provider : QString()); }
+    QString providerIcon() const { return providerIconOf(_shownUser ? _shownUser->provider : QString()); }
     QString errorMessage() const { return _state.errorMessage(); }
     bool signingIn() const { return _signingIn; }
     QString signInError() const { return _signInError; }
@@ -75,6 +76,9 @@ private:
     QPointer<AuthService> _auth;
     QPointer<SignInClient> _signInClient;
     AuthState _state;
+    // The user the block shows: the signed-in one, kept through an error
+    // state while the account service still holds the session.
+    std::optional<AuthUser> _shownUser;
     bool _signingIn = false;
     QString _signInError;
 };
