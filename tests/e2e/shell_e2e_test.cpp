@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -312,7 +313,7 @@ private slots:
         // The version check goes to a server of our own on loopback.
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
         QTemporaryDir configHome;
         const QString appConfig = configHome.filePath(QStringLiteral("hueloom"));
         QVERIFY(QDir().mkpath(appConfig));
@@ -432,7 +433,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
 
         // Left half a warm skin tone, right half a deep blue.
         const QColor skin(200, 150, 120), blue(40, 60, 140);
@@ -503,7 +504,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
         QTemporaryDir configHome;
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), nlohmann::json::object()));
 
@@ -556,7 +557,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
 
         const QColor skin(200, 150, 120);
         QTemporaryDir configHome;
@@ -722,14 +723,24 @@ private slots:
     }
 
     // The settings panel: the sample radius set to 10 and the rating to
-    // emoji are stored at once, and after a restart the panel shows both.
+    // emoji are stored at once, and after a restart the panel shows both;
+    // then "Sign in" signs in against the loopback service, which keeps the
+    // session (never the password) in the preferences.
     void settingsAreKeptAcrossARestart() {
         XvfbDisplay display;
         QVERIFY2(display.start(), "Xvfb did not start");
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.setHandler([](const hueloom::testing::HttpRequest& request) {
+            if (request.path == "/auth/login") {
+                return HttpResponse{200,
+                                    "{\"token\": \"tok-e2e-0123456789\", \"user\": {\"id\": \"u-7\", "
+                                    "\"email\": \"ada@example.org\", \"provider\": \"password\"}}",
+                                    "application/json", 0, {}};
+            }
+            return HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}};
+        });
         const QColor skin(200, 150, 120);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
@@ -795,6 +806,42 @@ private slots:
             QVERIFY2(after[0].center().x() > kContentLeft + width / 2 && after[0].center().x() < kContentLeft + width * 3 / 4,
                      "the sample radius 10 was not kept");
             QVERIFY2(after[1].center().x() > kContentLeft + width / 2, "the emoji rating was not kept");
+
+            // "Sign in" sits at the right of the account row, this far above the radius choice.
+            constexpr int kSignInAboveRadius = 261;
+            const QPoint signIn(300, after[0].top() - kSignInAboveRadius);
+            QVERIFY(clickAt(screen, frame.x + signIn.x(), frame.y + signIn.y()));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage dialog = screenshot(screen, frame, QStringLiteral("24-sign-in-dialog"));
+            QVERIFY2(changedShare(reopened, dialog, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
+                                                          frame.height / 3)) > 0.2,
+                     "no sign-in dialog");
+            // The e-mail field has the keyboard; Tab moves on to the password, Return sends.
+            bool typed = false;
+            runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ada@example.org")}, &typed);
+            QVERIFY(typed && pressKey(screen, window, QStringLiteral("Tab")));
+            runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("pw-Sekrit-4711")}, &typed);
+            QVERIFY(typed && pressKey(screen, window, QStringLiteral("Return")));
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("session_token", "") == "tok-e2e-0123456789",
+                                     kStepLimitMs);
+            const nlohmann::json stored = storedPreferences(configHome.path());
+            QCOMPARE(QString::fromStdString(stored.value("user_email", std::string())), QStringLiteral("ada@example.org"));
+            QCOMPARE(QString::fromStdString(stored.value("user_provider", std::string())), QStringLiteral("password"));
+            QCOMPARE(QString::fromStdString(stored.value("user_id", std::string())), QStringLiteral("u-7"));
+            const auto login = std::find_if(server.requests().begin(), server.requests().end(),
+                                            [](const auto& request) { return request.path == "/auth/login"; });
+            QVERIFY(login != server.requests().end());
+            QVERIFY(login->body.contains("pw-Sekrit-4711"));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage signedIn = screenshot(screen, frame, QStringLiteral("25-signed-in"));
+            QVERIFY2(changedShare(dialog, signedIn, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
+                                                          frame.height / 3)) > 0.2,
+                     "the sign-in dialog did not close");
+            QVERIFY2(!app.log().contains("pw-Sekrit-4711") && !app.log().contains("tok-e2e-0123456789"),
+                     app.log().constData());
+            QFile preferencesFile(configHome.path() + QStringLiteral("/hueloom/preferences.json"));
+            QVERIFY(preferencesFile.open(QIODevice::ReadOnly));
+            QVERIFY(!preferencesFile.readAll().contains("pw-Sekrit-4711"));
             QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
             QVERIFY(requestClose(screen, window));
             QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
