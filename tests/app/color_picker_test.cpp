@@ -460,9 +460,18 @@ private slots:
         QVERIFY(vm->closeTopmost());
         QVERIFY(!vm->panels()->settingsPanelOpen());
         QVERIFY(!vm->closeTopmost());
-        // Portrait: the recipe sheet collapses to its smallest size.
+        // Portrait: the tips close first, then the settings sheet, then the
+        // recipe sheet collapses to its smallest size.
         vm->panels()->setLayoutSize(500, 1000, 0);
         vm->sheetController()->setSize(0.4);
+        vm->panels()->toggleSettingsPanel();
+        vm->panels()->openTips();
+        QVERIFY(vm->closeTopmost());
+        QVERIFY(!vm->panels()->tipsSheetOpen());
+        QVERIFY(vm->panels()->settingsSheetOpen());
+        QVERIFY(vm->closeTopmost());
+        QVERIFY(!vm->panels()->settingsSheetOpen());
+        QCOMPARE(vm->sheetController()->size(), 0.4);
         QVERIFY(vm->closeTopmost());
         QTRY_COMPARE_WITH_TIMEOUT(vm->sheetController()->size(), SheetController::kMinSize, 5000);
         QVERIFY(!vm->closeTopmost());

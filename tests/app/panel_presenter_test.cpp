@@ -128,6 +128,37 @@ private slots:
         QVERIFY(!panels.orderedSidePanels().contains(QStringLiteral("settings")));
     }
 
+    // In a tall window "Settings" opens and closes the settings sheet, never a
+    // side panel; Escape closes the tips above it first, then the sheet.
+    void aTallWindowUsesTheSettingsSheet() {
+        PanelPresenter panels;
+        panels.setContent(true, true, true, true);
+        panels.setLayoutSize(600, 1000, 0);
+        panels.toggleSettingsPanel();
+        QVERIFY(panels.settingsSheetOpen());
+        QVERIFY(!panels.settingsPanelOpen());
+        panels.openTips();
+        QVERIFY(panels.closeTopSheet());
+        QVERIFY(!panels.tipsSheetOpen());
+        QVERIFY(panels.settingsSheetOpen());
+        QVERIFY(panels.closeTopSheet());
+        QVERIFY(!panels.settingsSheetOpen());
+        QVERIFY(!panels.closeTopSheet());
+
+        panels.toggleSettingsPanel();
+        panels.toggleSettingsPanel();
+        QVERIFY(!panels.settingsSheetOpen());
+
+        // Turned wide, the sheet is not shown; the side panel takes over.
+        panels.toggleSettingsPanel();
+        QSignalSpy sheets(&panels, &PanelPresenter::sheetsChanged);
+        panels.setLayoutSize(1200, 800, 0);
+        QVERIFY(!panels.settingsSheetOpen());
+        QVERIFY(sheets.size() >= 1);
+        panels.toggleSettingsPanel();
+        QVERIFY(panels.settingsPanelOpen());
+    }
+
     void theToolbarFadesAfterInactivityAndAPressBringsItBack() {
         PanelPresenter panels;
         PanelTimings timings;

@@ -72,13 +72,14 @@ void ScriptedHttpServer::onNewConnection() {
             if (!parseRequest(*buffer, request)) return;
             buffer->clear();
             requests_.append(request);
-            const HttpResponse response = handler_ ? handler_(request) : HttpResponse{404, "no handler", "text/plain", 0};
+            const HttpResponse response = handler_ ? handler_(request) : HttpResponse{404, "no handler", "text/plain", 0, {}};
             QPointer<QTcpSocket> guarded(socket);
             QTimer::singleShot(response.delayMs, this, [guarded, response] {
                 if (!guarded) return;
                 QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                                     reasonPhrase(response.status) + "\r\n";
                 answer += "Content-Type: " + response.contentType + "\r\n";
+                for (const auto& [name, value] : response.headers) answer += name + ": " + value + "\r\n";
                 answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
                 answer += "Connection: close\r\n\r\n";
                 answer += response.body;

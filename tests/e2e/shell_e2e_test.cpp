@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -263,6 +264,42 @@ QList<QPoint> toolbarButtons(const QImage& screen, const QColor& photo, bool rig
     return centres;
 }
 
+// The selected segment of a settings choice is filled with the primary
+// container colour, a dark amber found nowhere else on the settings panel.
+bool selectedSegment(const QColor& c) {
+    return c.blue() < 25 && c.red() >= 60 && c.red() <= 140 && c.red() - c.green() > 15;
+}
+
+// The settings panel's single-choice rows, top to bottom, each as the
+// rectangle of its selected segment (the sample radius, then the quality rating).
+QList<QRect> selectedSegments(const QImage& screen, int left, int right) {
+    QList<QRect> bands;
+    QRect band;
+    for (int y = 0; y < screen.height(); ++y) {
+        int first = -1, last = -1, hits = 0;
+        for (int x = left; x < right; ++x) {
+            if (!selectedSegment(QColor(screen.pixel(x, y)))) continue;
+            if (first < 0) first = x;
+            last = x;
+            ++hits;
+        }
+        const bool filled = hits > 40;
+        if (filled) band = band.isNull() ? QRect(first, y, last - first + 1, 1) : band.united(QRect(first, y, last - first + 1, 1));
+        if (!filled && !band.isNull()) {
+            if (band.height() > 10) bands.append(band);
+            band = QRect();
+        }
+    }
+    return bands;
+}
+
+// Reads the stored preferences of a configuration folder.
+nlohmann::json storedPreferences(const QString& configHome) {
+    QFile file(configHome + QStringLiteral("/hueloom/preferences.json"));
+    if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::object();
+    return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+}
+
 }  // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -276,7 +313,7 @@ private slots:
         // The version check goes to a server of our own on loopback.
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
         QTemporaryDir configHome;
         const QString appConfig = configHome.filePath(QStringLiteral("hueloom"));
         QVERIFY(QDir().mkpath(appConfig));
@@ -396,7 +433,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
 
         // Left half a warm skin tone, right half a deep blue.
         const QColor skin(200, 150, 120), blue(40, 60, 140);
@@ -676,7 +713,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
         QTemporaryDir configHome;
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), nlohmann::json::object()));
 
@@ -729,7 +766,7 @@ private slots:
         const QString screen = display.name();
         ScriptedHttpServer server;
         QVERIFY(server.start());
-        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}});
 
         const QColor skin(200, 150, 120);
         QTemporaryDir configHome;
@@ -859,6 +896,9 @@ private slots:
         }
         QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
         QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");
+        // Escape closes the side panel the toolbar's clicks left open (the settings).
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+        QTest::qWait(kAnimationSettleMs);
 
         // Tab walks the focus onto the toolbar, with a visible ring, and on to the next control.
         const auto ringedControl = [&](const QString& name) {
@@ -889,6 +929,132 @@ private slots:
         QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.process().exitCode(), 0);
+    }
+
+    // The settings panel: the sample radius set to 10 and the rating to
+    // emoji are stored at once, and after a restart the panel shows both;
+    // then "Sign in" signs in against the loopback service, which keeps the
+    // session (never the password) in the preferences.
+    void settingsAreKeptAcrossARestart() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.setHandler([](const hueloom::testing::HttpRequest& request) {
+            if (request.path == "/auth/login") {
+                return HttpResponse{200,
+                                    "{\"token\": \"tok-e2e-0123456789\", \"user\": {\"id\": \"u-7\", "
+                                    "\"email\": \"ada@example.org\", \"provider\": \"password\"}}",
+                                    "application/json", 0, {}};
+            }
+            return HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}};
+        });
+        const QColor skin(200, 150, 120);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(skin);
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        // The settings panel's content lies 16 in from either side of its 360.
+        constexpr int kContentLeft = 16, kContentRight = 344;
+        const auto openSettings = [&](Hueloom& app, const QString& name, QString& window, Geometry& frame) {
+            QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+            window = findWindow(screen);
+            QVERIFY(!window.isEmpty());
+            frame = windowGeometry(screen, window);
+            QTest::qWait(kTitleVisibleAfterMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+            const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, name + QStringLiteral("-toolbar")), skin, false);
+            // The recipe panel's button, then "Settings".
+            QCOMPARE(left.size(), 2);
+            QVERIFY(clickAt(screen, frame.x + left[1].x(), frame.y + left[1].y()));
+            QTest::qWait(kAnimationSettleMs);
+        };
+
+        QList<QRect> before;
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QString window;
+            Geometry frame;
+            openSettings(app, QStringLiteral("22-settings"), window, frame);
+            if (QTest::currentTestFailed()) return;
+            const QImage opened = screenshot(screen, frame, QStringLiteral("22-settings-open"));
+            before = selectedSegments(opened, kContentLeft, kContentRight);
+            QVERIFY2(before.size() == 2, "the settings panel shows no radius and rating choices");
+            // Radius 1 and stars are selected: the first of four, the first of two.
+            const int width = kContentRight - kContentLeft;
+            QVERIFY(before[0].center().x() < kContentLeft + width / 4);
+            QVERIFY(before[1].center().x() < kContentLeft + width / 2);
+
+            QVERIFY(clickAt(screen, frame.x + kContentLeft + width * 5 / 8, frame.y + before[0].center().y()));
+            QVERIFY(clickAt(screen, frame.x + kContentLeft + width * 3 / 4, frame.y + before[1].center().y()));
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("sampling_radius", 0) == 10, kStepLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("quality_display_mode", "") == "emoji",
+                                     kStepLimitMs);
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        }
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QString window;
+            Geometry frame;
+            openSettings(app, QStringLiteral("23-settings-again"), window, frame);
+            if (QTest::currentTestFailed()) return;
+            const QImage reopened = screenshot(screen, frame, QStringLiteral("23-settings-kept"));
+            const QList<QRect> after = selectedSegments(reopened, kContentLeft, kContentRight);
+            QVERIFY2(after.size() == 2, "the settings panel shows no radius and rating choices");
+            const int width = kContentRight - kContentLeft;
+            // "10" is the third of four segments; "Emoji" the second of two.
+            QVERIFY2(after[0].center().x() > kContentLeft + width / 2 && after[0].center().x() < kContentLeft + width * 3 / 4,
+                     "the sample radius 10 was not kept");
+            QVERIFY2(after[1].center().x() > kContentLeft + width / 2, "the emoji rating was not kept");
+
+            // "Sign in" sits at the right of the account row, this far above the radius choice.
+            constexpr int kSignInAboveRadius = 261;
+            const QPoint signIn(300, after[0].top() - kSignInAboveRadius);
+            QVERIFY(clickAt(screen, frame.x + signIn.x(), frame.y + signIn.y()));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage dialog = screenshot(screen, frame, QStringLiteral("24-sign-in-dialog"));
+            QVERIFY2(changedShare(reopened, dialog, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
+                                                          frame.height / 3)) > 0.2,
+                     "no sign-in dialog");
+            // The e-mail field has the keyboard; Tab moves on to the password, Return sends.
+            bool typed = false;
+            runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ada@example.org")}, &typed);
+            QVERIFY(typed && pressKey(screen, window, QStringLiteral("Tab")));
+            runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("pw-Sekrit-4711")}, &typed);
+            QVERIFY(typed && pressKey(screen, window, QStringLiteral("Return")));
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("session_token", "") == "tok-e2e-0123456789",
+                                     kStepLimitMs);
+            const nlohmann::json stored = storedPreferences(configHome.path());
+            QCOMPARE(QString::fromStdString(stored.value("user_email", std::string())), QStringLiteral("ada@example.org"));
+            QCOMPARE(QString::fromStdString(stored.value("user_provider", std::string())), QStringLiteral("password"));
+            QCOMPARE(QString::fromStdString(stored.value("user_id", std::string())), QStringLiteral("u-7"));
+            const auto login = std::find_if(server.requests().begin(), server.requests().end(),
+                                            [](const auto& request) { return request.path == "/auth/login"; });
+            QVERIFY(login != server.requests().end());
+            QVERIFY(login->body.contains("pw-Sekrit-4711"));
+            QTest::qWait(kAnimationSettleMs);
+            const QImage signedIn = screenshot(screen, frame, QStringLiteral("25-signed-in"));
+            QVERIFY2(changedShare(dialog, signedIn, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
+                                                          frame.height / 3)) > 0.2,
+                     "the sign-in dialog did not close");
+            QVERIFY2(!app.log().contains("pw-Sekrit-4711") && !app.log().contains("tok-e2e-0123456789"),
+                     app.log().constData());
+            QFile preferencesFile(configHome.path() + QStringLiteral("/hueloom/preferences.json"));
+            QVERIFY(preferencesFile.open(QIODevice::ReadOnly));
+            QVERIFY(!preferencesFile.readAll().contains("pw-Sekrit-4711"));
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        }
     }
 };
 

@@ -1,9 +1,10 @@
 // The main working screen: the reference picture with its gestures, the pick
-// marker and loupe, the recipes (a bottom sheet in a portrait window, a side
-// panel in a landscape one), the image filters (a side panel or a bottom
-// sheet likewise), the toolbar and the generation overlay. Every value comes
-// from the parts of ColorPickerViewModel (viewport, recipes, palette,
-// settings, panels, filters); this file lays out and forwards input.
+// marker and loupe, the recipes and the settings (bottom sheets in a portrait
+// window, side panels in a landscape one), the image filters (a side panel or
+// a bottom sheet likewise), the tips, the toolbar and the generation overlay.
+// Every value comes from the parts of ColorPickerViewModel (viewport, recipes,
+// palette, settings, panels, filters, settingsContent); this file lays out and
+// forwards input.
 //
 // Keys: Esc closes the open side panel or collapses the recipe sheet, Ctrl+O
 // opens a photo, Ctrl+0 (or a double-click on the picture) fits it to the
@@ -318,6 +319,18 @@ Item {
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
 
+                SideSettingsPanel {
+                    objectName: "settingsSidePanel"
+                    visible: sidePanels.order.indexOf("settings") >= 0
+                    z: sidePanels.order.indexOf("settings")
+                    content: vm.settingsContent
+                    isVisible: screen.panels.settingsPanelOpen
+                    topOffset: screen.panels.sidePanelTop
+                    backdrop: imageArea
+                    onCloseRequested: screen.panels.toggleSettingsPanel()
+                    onTipsRequested: screen.panels.openTips()
+                }
+
                 SideFiltersPanel {
                     objectName: "filtersSidePanel"
                     visible: screen.viewport.hasImage && !screen.panels.portrait
@@ -355,6 +368,14 @@ Item {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     spacing: 8
+
+                    ToolbarButton {
+                        objectName: "settingsButton"
+                        iconName: "settings"
+                        iconSize: 28
+                        tooltip: "Settings"
+                        onClicked: screen.panels.toggleSettingsPanel()
+                    }
 
                     ToolbarButton {
                         objectName: "imageFiltersButton"
@@ -401,6 +422,20 @@ Item {
         errorMessage: screen.palette.generationErrorMessage
         onCloseRequested: screen.palette.hideGenerationOverlay()
         onRetryRequested: screen.palette.retryGeneration()
+    }
+
+    // The portrait settings sheet, and the tips above everything else.
+    SettingsSheet {
+        content: vm.settingsContent
+        open: screen.panels.settingsSheetOpen
+        backdrop: imageArea
+        onCloseRequested: screen.panels.closeSettingsSheet()
+        onTipsRequested: screen.panels.openTips()
+    }
+
+    TipsSheet {
+        open: screen.panels.tipsSheetOpen
+        onCloseRequested: screen.panels.closeTips()
     }
 
     // Short notices at the bottom of the window.

@@ -1,6 +1,6 @@
 // The main screen's toolbar icons, drawn as lines on a 24-unit grid:
 // "add_photo" (a picture frame with a plus), "book" (an open recipe book) and
-// "tune" (three sliders, the image filters).
+// "tune" (three sliders, the image filters) and "settings" (a gear).
 import QtQuick
 
 Canvas {
@@ -53,6 +53,21 @@ Canvas {
             ctx.moveTo(9, 10); ctx.lineTo(9, 14)
             ctx.moveTo(3, 18); ctx.lineTo(15, 18); ctx.moveTo(19, 18); ctx.lineTo(21, 18)
             ctx.moveTo(17, 16); ctx.lineTo(17, 20)
+        } else if (iconName === "settings") {
+            // A gear outline: eight teeth around a ring, and the hole.
+            const teeth = 8
+            for (let i = 0; i < 2 * teeth; ++i) {
+                const angle = (i / (2 * teeth)) * 2 * Math.PI
+                const r = i % 2 === 0 ? 9.5 : 7.2
+                const a0 = angle - Math.PI / (2 * teeth) * 0.8
+                const a1 = angle + Math.PI / (2 * teeth) * 0.8
+                const x0 = 12 + r * Math.cos(a0), y0 = 12 + r * Math.sin(a0)
+                if (i === 0) ctx.moveTo(x0, y0); else ctx.lineTo(x0, y0)
+                ctx.lineTo(12 + r * Math.cos(a1), 12 + r * Math.sin(a1))
+            }
+            ctx.closePath()
+            ctx.moveTo(15, 12)
+            ctx.arc(12, 12, 3, 0, 2 * Math.PI)
         }
         ctx.stroke()
     }

@@ -10,6 +10,7 @@
 #include "platform/file_dialog_service.h"
 #include "platform/url_launcher.h"
 #include "services/app_log.h"
+#include "screens/settings_binding.h"
 #include "services/app_services.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
@@ -50,7 +51,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
       _panels(new PanelPresenter(this)),
-      _filters(new FilterSession(_viewport, _settings, this)) {
+      _filters(new FilterSession(_viewport, _settings, this)),
+      _settingsContent(new SettingsContent(this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -74,6 +76,9 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
+    bindSettingsContent(*_settingsContent, *_settings, *_palette);
+    connect(_settingsContent->about(), &AboutSection::updateFound, this, &ColorPickerViewModel::updateNoticeRequested);
+    connect(_settingsContent->about(), &AboutSection::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
 }
 
 // Timers stop and pending answers are dropped with the parts' watchers.
@@ -88,6 +93,9 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.updates = services->updates();
         deps.fileDialog = services->fileDialog();
         deps.urlLauncher = services->urlLauncher();
+        deps.auth = services->auth();
+        deps.signIn = services->signInClient();
+        deps.versionInfo = services->versionInfo();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -99,6 +107,8 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panEndDebounceTimer.setInterval(_deps.timings.panEndDebounceMs);
     _panels->setTimings(_deps.timings.panels);
     _settings->setStore(_deps.preferences);
+    _settingsContent->account()->setServices(_deps.auth, _deps.signIn);
+    _settingsContent->about()->setServices(_deps.updates, _deps.versionInfo, _deps.urlLauncher);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
@@ -132,7 +142,7 @@ void ColorPickerViewModel::initState() {
     _retrieveLostImage();
     _palette->load();
     _restoreLastImage();
-    _checkForUpdate();
+    _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();
 }
 
@@ -166,23 +176,7 @@ void ColorPickerViewModel::_retrieveLostImage() {
     }
 }
 
-void ColorPickerViewModel::_checkForUpdate() {
-    UpdateService* updates = _deps.updates;
-    if (!updates || !updates->updateAvailable()) return;
-    updates->setUpdateAvailable(false);
-    const QString message = QStringLiteral("Hueloom %1 is available. You're on %2.")
-                                .arg(updates->latestVersion(), updates->currentVersion());
-    // After the screen's first frame: the dialog needs the window it opens over.
-    QTimer::singleShot(0, this, [this, message] {
-        emit updateNoticeRequested(QStringLiteral("Update Available"), message);
-    });
-}
-
-void ColorPickerViewModel::openUpdateDownload() {
-    if (!_deps.updates || _deps.updates->downloadUrl().isEmpty() || !_deps.urlLauncher) return;
-    if (!_deps.urlLauncher->openUrl(QUrl(_deps.updates->downloadUrl())))
-        _notice(QStringLiteral("The download page could not be opened."), kProblemNoticeMs);
-}
+void ColorPickerViewModel::openUpdateDownload() { _settingsContent->about()->openDownload(); }
 
 // ---------------------------------------------------------------- opening a picture
 
@@ -342,6 +336,7 @@ void ColorPickerViewModel::zoomOut() {
 void ColorPickerViewModel::fitToWindow() { _viewport->fitToWindow(); }
 
 bool ColorPickerViewModel::closeTopmost() {
+    if (_panels->closeTopSheet()) return true;
     if (_panels->recipeSheetShown()) {
         if (_sheetController->size() <= SheetController::kMinSize) return false;
         _sheetController->animateTo(SheetController::kMinSize, kSheetAnimationMs, SheetController::Curve::EaseOut);

@@ -7,6 +7,8 @@
 //   settings  ScreenSettings   the switches kept in the preferences
 //   panels    PanelPresenter   window shape, side panels, toolbar fade, swatch overlay
 //   filters   FilterSession    image filters, posterization and paint range switches
+//   settingsContent SettingsContent  the settings surfaces: copies of the switches,
+//                                    the account block, the version and update check
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -32,6 +34,7 @@
 #include "screens/panel_presenter.h"
 #include "screens/recipe_list_model.h"
 #include "screens/screen_settings.h"
+#include "screens/settings_content.h"
 #include "screens/sheet_controller.h"
 #include "services/background_task.h"
 
@@ -39,6 +42,9 @@
 namespace hueloom::app {
 
 class AppServices;
+class AuthService;
+class SignInClient;
+class VersionInfo;
 class FileDialogService;
 class PaletteStorage;
 class PreferencesStore;
@@ -58,6 +64,9 @@ struct ColorPickerDependencies {
     UpdateService* updates = nullptr;         // optional: no update notice without it
     FileDialogService* fileDialog = nullptr;  // optional: "Load new image" reports it missing
     UrlLauncher* urlLauncher = nullptr;       // optional: the update's download link
+    AuthService* auth = nullptr;              // optional: the settings' account block
+    SignInClient* signIn = nullptr;           // optional: signing in from the account block
+    VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -78,6 +87,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::ScreenSettings* settings READ settings CONSTANT)
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
     Q_PROPERTY(hueloom::app::FilterSession* filters READ filters CONSTANT)
+    Q_PROPERTY(hueloom::app::SettingsContent* settingsContent READ settingsContent CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -102,6 +112,7 @@ public:
     ScreenSettings* settings() const { return _settings; }
     PanelPresenter* panels() const { return _panels; }
     FilterSession* filters() const { return _filters; }
+    SettingsContent* settingsContent() const { return _settingsContent; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -143,7 +154,6 @@ private:
 
     void _restoreLastImage();
     void _retrieveLostImage();
-    void _checkForUpdate();
     void _loadImageFile(const QString& path, ImageSource source);
     void _applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source);
     void _setLoadingImage(bool loading);
@@ -172,6 +182,7 @@ private:
     ScreenSettings* _settings = nullptr;
     PanelPresenter* _panels = nullptr;
     FilterSession* _filters = nullptr;
+    SettingsContent* _settingsContent = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

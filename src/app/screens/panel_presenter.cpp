@@ -48,6 +48,7 @@ void PanelPresenter::setLayoutSize(double width, double height, double topInset)
     _layoutSize = size;
     _topInset = topInset;
     emit layoutChanged();
+    emit sheetsChanged();
     emit orderChanged();
 }
 
@@ -91,7 +92,42 @@ void PanelPresenter::toggleRecipePanel() { _openOnly(_recipePanelOpen, !_recipeP
 
 void PanelPresenter::toggleSettingsPanel() {
     if (!_hasSelectedPalette || !_hasBrand) return;
-    if (!portrait()) _openOnly(_settingsPanelOpen, !_settingsPanelOpen);
+    if (!portrait()) {
+        _openOnly(_settingsPanelOpen, !_settingsPanelOpen);
+        return;
+    }
+    _settingsSheetOpen = !_settingsSheetOpen;
+    emit sheetsChanged();
+}
+
+void PanelPresenter::closeSettingsSheet() {
+    if (!_settingsSheetOpen) return;
+    _settingsSheetOpen = false;
+    emit sheetsChanged();
+}
+
+void PanelPresenter::openTips() {
+    if (_tipsSheetOpen) return;
+    _tipsSheetOpen = true;
+    emit sheetsChanged();
+}
+
+void PanelPresenter::closeTips() {
+    if (!_tipsSheetOpen) return;
+    _tipsSheetOpen = false;
+    emit sheetsChanged();
+}
+
+bool PanelPresenter::closeTopSheet() {
+    if (_tipsSheetOpen) {
+        closeTips();
+        return true;
+    }
+    if (settingsSheetOpen()) {
+        closeSettingsSheet();
+        return true;
+    }
+    return false;
 }
 
 void PanelPresenter::toggleFiltersPanel() {

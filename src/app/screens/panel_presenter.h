@@ -42,6 +42,9 @@ class PanelPresenter : public QObject {
     Q_PROPERTY(bool recipePanelOpen READ recipePanelOpen NOTIFY panelsChanged)
     Q_PROPERTY(bool settingsPanelOpen READ settingsPanelOpen NOTIFY panelsChanged)
     Q_PROPERTY(bool filtersPanelOpen READ filtersPanelOpen NOTIFY panelsChanged)
+    // The portrait settings sheet, and the tips sheet (either layout).
+    Q_PROPERTY(bool settingsSheetOpen READ settingsSheetOpen NOTIFY sheetsChanged)
+    Q_PROPERTY(bool tipsSheetOpen READ tipsSheetOpen NOTIFY sheetsChanged)
     // The side panels that exist, in drawing order (see orderedSidePanels).
     Q_PROPERTY(QStringList sidePanelOrder READ orderedSidePanels NOTIFY orderChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
@@ -64,9 +67,14 @@ public:
 
     // Toolbar commands. Opening one side panel closes the other two.
     Q_INVOKABLE void toggleRecipePanel();
-    // Settings need a selected palette and a brand; the portrait settings
-    // sheet comes with the settings panel itself.
+    // Settings need a selected palette and a brand. Landscape: the side
+    // panel opens or closes; portrait: the settings sheet does.
     Q_INVOKABLE void toggleSettingsPanel();
+    Q_INVOKABLE void closeSettingsSheet();
+    Q_INVOKABLE void openTips();
+    Q_INVOKABLE void closeTips();
+    // Closes the sheet on top (tips above settings); false when none was open.
+    bool closeTopSheet();
     Q_INVOKABLE void toggleFiltersPanel();
     Q_INVOKABLE void closeRecipePanel();
     Q_INVOKABLE void closeFiltersPanel();
@@ -97,6 +105,8 @@ public:
     bool recipePanelOpen() const { return _recipePanelOpen; }
     bool settingsPanelOpen() const { return _settingsPanelOpen; }
     bool filtersPanelOpen() const { return _filtersPanelOpen; }
+    bool settingsSheetOpen() const { return _settingsSheetOpen && portrait(); }
+    bool tipsSheetOpen() const { return _tipsSheetOpen; }
     bool controlsVisible() const { return _controlsVisible; }
     bool analysisOverlayShown() const { return _analysisOverlayPaints.has_value(); }
     QVariantList analysisOverlayPaints() const;
@@ -105,6 +115,7 @@ public:
 signals:
     void layoutChanged();
     void panelsChanged();
+    void sheetsChanged();
     void orderChanged();
     void controlsVisibleChanged();
     void analysisOverlayChanged();
@@ -126,6 +137,8 @@ private:
     bool _recipePanelOpen = false;
     bool _settingsPanelOpen = false;
     bool _filtersPanelOpen = false;
+    bool _settingsSheetOpen = false;
+    bool _tipsSheetOpen = false;
 
     bool _controlsVisible = true;
     QTimer _inactivityDelayTimer;

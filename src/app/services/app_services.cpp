@@ -14,6 +14,7 @@
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
+#include "services/sign_in_client.h"
 #include "services/update_service.h"
 
 namespace hueloom::app {
@@ -40,6 +41,7 @@ AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService
     : QObject(parent), _platform(platform) {
     _auth = new AuthService(storeOrScratch(preferences(), this), webService, _network, this);
     _updates = new UpdateService(webService, _network, this);
+    _signIn = new SignInClient(webService, _network, SignInClient::kTimeoutMs, this);
 }
 
 AppServices::~AppServices() = default;

@@ -15,6 +15,7 @@ namespace hueloom::app {
 class AuthService;
 class PlatformServices;
 class PreferencesStore;
+class SignInClient;
 class UpdateService;
 class FileDialogService;
 class FileDropService;
@@ -40,6 +41,7 @@ public:
 
     AuthService* auth() const { return _auth; }
     UpdateService* updates() const { return _updates; }
+    SignInClient* signInClient() const { return _signIn; }
 
     // The splash screen's start-up tasks on these services.
     SplashTasks splashTasks();
@@ -49,6 +51,7 @@ private:
     QNetworkAccessManager _network;
     AuthService* _auth = nullptr;
     UpdateService* _updates = nullptr;
+    SignInClient* _signIn = nullptr;
 };
 
 }  // namespace hueloom::app
