@@ -22,7 +22,7 @@ struct HttpResponse {
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0;  // the answer is held back this long
-    QList<QPair<QByteArray, QByteArray>> headers;  // sent after the content type
+    QList<QPair<QByteArray, QByteArray>> headers = {};  // sent after the content type
 };
 
 class ScriptedHttpServer : public QObject {

@@ -530,11 +530,11 @@ private slots:
         QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
 
-        // The first control of the left column is "Image filters".
+        // The left column reads "Settings", "Image filters", "Recipe panel".
         const QImage plain = screenshot(screen, frame, QStringLiteral("30-before-filters"));
         const QList<QPoint> left = toolbarButtons(plain, skin, false);
-        QVERIFY2(!left.isEmpty(), "no left toolbar column");
-        QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
+        QVERIFY2(left.size() == 3, "the left toolbar column is not settings, filters, recipe panel");
+        QVERIFY(clickAt(screen, frame.x + left[1].x(), frame.y + left[1].y()));
         QTest::qWait(kAnimationSettleMs);
         const QImage panel = screenshot(screen, frame, QStringLiteral("31-filters-panel"));
         QVERIFY2(changedShare(plain, panel, QRect(20, 200, 300, 400)) > 0.3, "no filters panel slid in");
@@ -567,7 +567,9 @@ private slots:
         frame = windowGeometry(screen, window);
         QTest::qWait(kAnimationSettleMs);
         const QImage portrait = screenshot(screen, frame, QStringLiteral("33-portrait-notan"));
-        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        // "Image filters", below "Settings" (a portrait window has no recipe panel button).
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2,
+                        frame.y + kToolbarTop + kToolbarStep + kToolbarCell / 2));
         QTest::qWait(kAnimationSettleMs);
         const QImage sheet = screenshot(screen, frame, QStringLiteral("34-filters-sheet"));
         QVERIFY2(changedShare(portrait, sheet, QRect(0, 500, 720, 250)) > 0.3, "no filters sheet rose");
@@ -630,8 +632,9 @@ private slots:
         QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
         QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        // "Image filters", the first control of the left column.
-        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2, frame.y + kToolbarTop + kToolbarCell / 2));
+        // "Image filters", the second control of the left column, below "Settings".
+        QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2,
+                        frame.y + kToolbarTop + kToolbarStep + kToolbarCell / 2));
         QTest::qWait(kAnimationSettleMs);
         const QImage plain = screenshot(screen, frame, QStringLiteral("40-filters-plain"));
         const QRect beside(420, 120, frame.width - 500, frame.height - 200);
@@ -970,9 +973,9 @@ private slots:
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
             const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, name + QStringLiteral("-toolbar")), skin, false);
-            // The recipe panel's button, then "Settings".
-            QCOMPARE(left.size(), 2);
-            QVERIFY(clickAt(screen, frame.x + left[1].x(), frame.y + left[1].y()));
+            // "Settings", then "Image filters" and the recipe panel's button.
+            QCOMPARE(left.size(), 3);
+            QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
             QTest::qWait(kAnimationSettleMs);
         };
 
