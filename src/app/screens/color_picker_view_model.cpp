@@ -49,7 +49,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _recipes(new RecipeListModel(this)),
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
-      _panels(new PanelPresenter(this)) {
+      _panels(new PanelPresenter(this)),
+      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -61,11 +62,11 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
 
     // A new sampling radius samples the pick again; a focus switch ranks it again.
     connect(_settings, &ScreenSettings::samplingRadiusEdited, this, &ColorPickerViewModel::_resamplePick);
-    connect(_settings, &ScreenSettings::focusEdited, this, [this] {
-        if (!_recipes->hasTarget()) return;
-        _recipes->restartCalculation();
-        _calculateRecipe();
-    });
+    connect(_settings, &ScreenSettings::focusEdited, this, &ColorPickerViewModel::_recalculatePick);
+    // Another palette, or its mixes arriving: the pick is worked out again.
+    connect(_palette, &PaletteSession::selectionEdited, this, &ColorPickerViewModel::_recalculatePick);
+    connect(_palette, &PaletteSession::mixesChanged, this, &ColorPickerViewModel::_recalculatePick);
+    connect(_paletteCommands, &PaletteCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -95,6 +96,7 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _panels->setTimings(_deps.timings.panels);
     _settings->setStore(_deps.preferences);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _paletteCommands->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     if (_deps.fileDialog) {
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
@@ -304,6 +306,12 @@ void ColorPickerViewModel::_onPanEndDebounceComplete() {
 void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color) {
     _viewport->setPick(position);
     _recipes->startCalculation(color);
+    _calculateRecipe();
+}
+
+void ColorPickerViewModel::_recalculatePick() {
+    if (!_recipes->hasTarget()) return;
+    _recipes->restartCalculation();
     _calculateRecipe();
 }
 

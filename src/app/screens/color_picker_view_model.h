@@ -6,6 +6,7 @@
 //   palette   PaletteSession   brand, palettes, the selected one's generated mixes
 //   settings  ScreenSettings   the switches kept in the preferences
 //   panels    PanelPresenter   window shape, side panels, toolbar fade, swatch overlay
+//   paletteCommands PaletteCommands  the palette builder, a palette from the picture, import/export
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -26,6 +27,7 @@
 
 #include "palette_mixer/generation_service.h"
 #include "screens/image_viewport.h"
+#include "screens/palette_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
 #include "screens/recipe_list_model.h"
@@ -74,6 +76,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::PaletteSession* palette READ palette CONSTANT)
     Q_PROPERTY(hueloom::app::ScreenSettings* settings READ settings CONSTANT)
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
+    Q_PROPERTY(hueloom::app::PaletteCommands* paletteCommands READ paletteCommands CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -97,6 +100,7 @@ public:
     PaletteSession* palette() const { return _palette; }
     ScreenSettings* settings() const { return _settings; }
     PanelPresenter* panels() const { return _panels; }
+    PaletteCommands* paletteCommands() const { return _paletteCommands; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -146,6 +150,7 @@ private:
     void _onPanEndDebounceComplete();
     void _pickAt(const QPointF& position, const QColor& color);
     void _resamplePick();
+    void _recalculatePick();
     void _calculateRecipe();
     void _failRecipe(quint64 runId, const QString& error);
 
@@ -164,6 +169,7 @@ private:
     PaletteSession* _palette = nullptr;
     ScreenSettings* _settings = nullptr;
     PanelPresenter* _panels = nullptr;
+    PaletteCommands* _paletteCommands = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

@@ -94,6 +94,7 @@ void PaletteSession::_loadBrand() {
 void PaletteSession::_loadPalettes() {
     try {
         const auto pigments = color_science::loadPigments(_brand->pigmentDataPath);
+        _pigments = pigments;
         std::vector<pm::Palette> all = pm::createPalettePresets(*pigments);
         const std::size_t presetCount = all.size();
 
