@@ -95,9 +95,9 @@ private slots:
         QTest::newRow("an unchanged palette of the painter's is selected")
             << QStringList{"101", "504"} << "custom_1" << "Mine" << "custom_1" << QStringList{"Mine"};
         QTest::newRow("an edited palette replaces itself in place")
-            << QStringList{"101", "129", "504"} << "custom_1" << "Mine Too" << "" << QStringList{"Mine Too"};
+            << QStringList{"101", "129", "504"} << "custom_1" << "Mine Too" << "custom_1" << QStringList{"Mine Too"};
         QTest::newRow("a new palette is appended")
-            << QStringList{"102", "504"} << "custom_99" << "Sunset" << "" << QStringList{"Mine", "Sunset"};
+            << QStringList{"102", "504"} << "custom_99" << "Sunset" << "custom_99" << QStringList{"Mine", "Sunset"};
     }
     void theBuildersResult() {
         QFETCH(QStringList, codes);
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(_session->selectedPaletteId(), id);
         QCOMPARE(_session->paletteName(), name);
         QCOMPARE(::storedNames(*_storage), storedNames);
-        // A saved palette leaves the stored selection as it was (nothing stored yet).
+        // The palette chosen, made or edited is the one the next start opens with.
         QCOMPARE(_storage->loadSelectedPaletteId().value_or(QString()), storedSelection);
         QCOMPARE(edited.count(), 1);
         if (id == "custom_1" && name == "Mine Too") {
@@ -177,6 +177,7 @@ private slots:
         QCOMPARE(notices.at(0).at(0).toString(),
                  QStringLiteral("Image Palette 2 created (%1 paints)").arg(stored[1].paintCodes.size()));
         QCOMPARE(_session->selectedPaletteId(), QStringLiteral("custom_1700000000000"));
+        QCOMPARE(_storage->loadSelectedPaletteId().value_or(QString()), QStringLiteral("custom_1700000000000"));
         // The proposed paints are shown over the picture, in the proposal's order.
         QVERIFY(_panels->analysisOverlayShown());
         QCOMPARE(_panels->analysisOverlayPaints().size(), static_cast<int>(stored[1].paintCodes.size()));

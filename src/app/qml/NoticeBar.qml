@@ -39,7 +39,9 @@ Rectangle {
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24
-    width: Math.min(row.implicitWidth + 32, (parent ? parent.width : 400) - 48)
+    // Never wider than the window less 24 on each side; the text wraps inside.
+    readonly property real widest: (parent ? parent.width : 400) - 48
+    width: Math.min(row.implicitWidth, widest - 32) + 32
     height: Math.max(48, noticeText.implicitHeight + 24)
     radius: 8
     color: AppTheme.onSurface
@@ -63,7 +65,7 @@ Rectangle {
             id: noticeText
             objectName: "noticeText"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, bar.width - 32 - (actionButton.visible ? actionButton.width + row.spacing : 0))
+            width: Math.min(implicitWidth, bar.widest - 32 - (actionButton.visible ? actionButton.implicitWidth + row.spacing : 0))
             text: bar.text
             color: AppTheme.surface
             font.pixelSize: 14

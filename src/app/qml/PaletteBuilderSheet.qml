@@ -305,6 +305,9 @@ Item {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.5)
+        }
         onOpened: nameField.forceActiveFocus()
         onClosed: if (sheet.isOpen) searchField.forceActiveFocus()
         background: Rectangle {
@@ -316,7 +319,8 @@ Item {
             close()
             sheet.builder.submitWithName(typed)
         }
-        contentItem: ColumnLayout {
+        ColumnLayout {
+            width: parent ? parent.width : 0
             spacing: 12
             Text {
                 text: "Palette Name"

@@ -21,12 +21,16 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
     background: Rectangle {
         radius: 16
         color: AppTheme.surfaceContainerHighest
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
         Text {
             text: "Load Palette"
@@ -121,12 +125,17 @@ Popup {
         required property var modelData
         default property alias trailing: trailingHolder.data
         Layout.fillWidth: true
+        implicitHeight: 56
         onClicked: {
             Haptics.selectionClick()
             list.close()
             list.builder.loadPalette(modelData.id)
         }
-        contentItem: RowLayout {
+        contentItem: Item {}
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: row.leftPadding
+            anchors.rightMargin: row.rightPadding
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0

@@ -384,6 +384,12 @@ void ColorPickerViewModel::_calculateRecipe() {
                 appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2")
                            .arg(pick->matches.size())
                            .arg(color.name(QColor::HexRgb).toUpper()));
+                if (pick->selectedIndex < pick->matches.size()) {
+                    QStringList codes;
+                    for (const auto& part : pick->matches[pick->selectedIndex].mixedColor.mix)
+                        codes.append(QString::fromStdString(part.first));
+                    appLog(QStringLiteral("ColorPickerScreen: shown recipe of paints ") + codes.join(QLatin1Char(' ')));
+                }
                 _recipes->showResult(std::move(pick->matches), static_cast<int>(pick->selectedIndex),
                                      _palette->selectedPaints());
             });

@@ -121,6 +121,11 @@ void PaletteSession::_loadPalettes() {
         _selectedPalette = selected ? std::optional<pm::Palette>(*selected) : std::nullopt;
         _customPaletteData = std::move(keptData);
         _allPalettes = std::move(all);
+        if (_selectedPalette) {
+            appLog(QStringLiteral("ColorPickerScreen: palette in use: %1 (%2 paints)")
+                       .arg(QString::fromStdString(_selectedPalette->name))
+                       .arg(paintCodesOf(_selectedPalette->id).size()));
+        }
         emit paletteChanged();
     } catch (const std::exception& error) {
         logFailure(QStringLiteral("load the palettes"), error);
@@ -337,7 +342,7 @@ void PaletteSession::_setMixes(std::shared_ptr<const std::vector<pm::MixedColor>
                                std::shared_ptr<const pm::PreparedMixes> prepared) {
     _mixes = std::move(mixes);
     _prepared = std::move(prepared);
-    appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes ? _mixes->size() : 0));
+    if (_mixes) appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes->size()));
     emit mixesChanged();
 }
 

@@ -92,8 +92,8 @@ public:
     static constexpr int kMaxCustomPalettes = 5;
     enum class BuilderOutcome { none, saved, selected };
     // The builder's result: a new or changed palette of the painter's is
-    // stored and selected (the stored selection is left as it was); a preset
-    // or an unchanged palette is selected as by selectPalette.
+    // stored and selected, and stays selected at the next start; a preset or
+    // an unchanged palette is selected as by selectPalette.
     BuilderOutcome applyBuilderResult(const std::vector<std::string>& codes, const QString& id, const QString& name);
     // Selects a palette, stores the choice and makes its mixes. False for an unknown id.
     bool selectPalette(const QString& id);
@@ -101,7 +101,8 @@ public:
     // its place (the stored selection and the mixes follow the next choice).
     // Gives the deleted palette's name, nothing for an unknown id.
     std::optional<QString> deletePalette(const QString& id);
-    // A new palette of the painter's, stored and selected, its mixes made.
+    // A new palette of the painter's, stored and selected (at the next start
+    // too), its mixes made.
     void addCustomPalette(const QString& id, const QString& name, const std::vector<std::string>& codes);
     // The painter's palettes replaced by `palettes` (the first five), stored;
     // the selection goes to Zorn when its palette is gone.
@@ -154,6 +155,7 @@ private:
 
     void _loadBrand();
     void _saveCustomPalettes();
+    void _storeSelectedPaletteId(const QString& id);
     void _rebuildAllPalettes();
     void _selectAndGenerate(const palette_mixer::Palette& palette);
     const palette_mixer::Palette* _findPalette(const std::string& id) const;

@@ -53,18 +53,21 @@ void PaletteSession::_selectAndGenerate(const pm::Palette& palette) {
     emit selectionEdited();
 }
 
+void PaletteSession::_storeSelectedPaletteId(const QString& id) {
+    if (!_deps.storage) return;
+    try {
+        _deps.storage->saveSelectedPaletteId(id);
+    } catch (const std::exception& error) {
+        appLog(QStringLiteral("ColorPickerScreen: cannot store the selected palette: ") +
+               QString::fromUtf8(error.what()));
+    }
+}
+
 bool PaletteSession::selectPalette(const QString& id) {
     const pm::Palette* palette = _findPalette(id.toStdString());
     if (!palette) return false;
     const pm::Palette chosen = *palette;
-    if (_deps.storage) {
-        try {
-            _deps.storage->saveSelectedPaletteId(id);
-        } catch (const std::exception& error) {
-            appLog(QStringLiteral("ColorPickerScreen: cannot store the selected palette: ") +
-                   QString::fromUtf8(error.what()));
-        }
-    }
+    _storeSelectedPaletteId(id);
     _selectAndGenerate(chosen);
     return true;
 }
@@ -88,6 +91,8 @@ PaletteSession::BuilderOutcome PaletteSession::applyBuilderResult(const std::vec
     }
     _rebuildAllPalettes();
     _saveCustomPalettes();
+    // The palette just made or edited is the one in use, at the next start too.
+    _storeSelectedPaletteId(id);
     _selectAndGenerate(data.toPalette(*_pigments));
     return BuilderOutcome::saved;
 }
@@ -122,6 +127,7 @@ void PaletteSession::addCustomPalette(const QString& id, const QString& name, co
     _customPaletteData.push_back(data);
     _rebuildAllPalettes();
     _saveCustomPalettes();
+    _storeSelectedPaletteId(id);
     _selectAndGenerate(data.toPalette(*_pigments));
 }
 
