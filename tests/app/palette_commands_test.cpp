@@ -228,11 +228,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
         file.close();
+        // Imported from the builder's list: the open list follows.
+        _commands->openPaletteBuilder();
         QSignalSpy notices(_commands.get(), &PaletteCommands::noticeRequested);
         _commands->importPalettes(QUrl::fromLocalFile(path));
         QCOMPARE(notices.count(), 1);
         QVERIFY2(notices.at(0).at(0).toString().startsWith(notice), qPrintable(notices.at(0).at(0).toString()));
         QCOMPARE(storedNames(*_storage), names);
+        QCOMPARE(_commands->builder()->customPalettes().size(), names.size());
+        QVERIFY(_commands->builder()->isOpen());
         QCOMPARE(_session->selectedPaletteId(), QStringLiteral("custom_1"));
     }
 

@@ -744,7 +744,7 @@ private slots:
             QVERIFY(clickAt(screen, frame.x + frame.width - 207, frame.y + 119));
             QTest::qWait(kAnimationSettleMs);
             screenshot(screen, frame, QStringLiteral("31-palette-list"));
-            QVERIFY(clickAt(screen, frame.x + frame.width / 2 - 142, frame.y + frame.height / 2 + 130));
+            QVERIFY(clickAt(screen, frame.x + frame.width / 2 - 142, frame.y + frame.height / 2 + 105));
             QVERIFY2(app.waitForLog("PaletteBuilder: selected landscape"), app.log().constData());
             QTRY_VERIFY_WITH_TIMEOUT(app.log().count("mixes ready") >= 2, kStartLimitMs);
             QTest::qWait(kAnimationSettleMs);

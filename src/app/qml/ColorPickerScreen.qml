@@ -397,6 +397,8 @@ Item {
         id: paletteBuilder
         anchors.fill: parent
         builder: screen.paletteCommands.builder
+        onImportRequested: file => screen.paletteCommands.importPalettes(file)
+        onExportRequested: file => screen.paletteCommands.exportPalettes(file)
     }
 
     // Short notices at the bottom of the window.

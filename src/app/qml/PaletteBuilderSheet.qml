@@ -18,6 +18,9 @@ Item {
 
     property PaletteBuilderModel builder
 
+    signal importRequested(url file)
+    signal exportRequested(url file)
+
     readonly property bool isOpen: builder !== null && builder.isOpen
     readonly property bool popupOpen: nameDialog.opened || paletteList.opened
     readonly property int swatchSide: 36
@@ -355,5 +358,7 @@ Item {
     PaletteListPopup {
         id: paletteList
         builder: sheet.builder
+        onImportRequested: file => sheet.importRequested(file)
+        onExportRequested: file => sheet.exportRequested(file)
     }
 }

@@ -5,6 +5,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Hueloom
 
@@ -14,10 +15,14 @@ Popup {
 
     property PaletteBuilderModel builder
 
+    // A palettes file chosen to read, or a place chosen to write the painter's palettes to.
+    signal importRequested(url file)
+    signal exportRequested(url file)
+
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 420) - 80)
-    height: Math.min(rows.implicitHeight + 80, (parent ? parent.height : 600) - 80)
+    height: Math.min(rows.implicitHeight + 130, (parent ? parent.height : 600) - 80)
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -110,6 +115,39 @@ Popup {
                 }
             }
         }
+        // Moving palettes between computers.
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            ThemedButton {
+                objectName: "importPalettesButton"
+                filled: false
+                text: "Import..."
+                onClicked: importDialog.open()
+            }
+            ThemedButton {
+                objectName: "exportPalettesButton"
+                filled: false
+                enabled: myPalettes.count > 0
+                text: "Export..."
+                onClicked: exportDialog.open()
+            }
+        }
+    }
+
+    FileDialog {
+        id: importDialog
+        title: "Import palettes"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Palettes (*.json)", "All files (*)"]
+        onAccepted: list.importRequested(selectedFile)
+    }
+    FileDialog {
+        id: exportDialog
+        title: "Export my palettes"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: ["Palettes (*.json)"]
+        onAccepted: list.exportRequested(selectedFile)
     }
 
     component SectionTitle: Text {

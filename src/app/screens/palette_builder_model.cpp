@@ -77,6 +77,13 @@ void PaletteBuilderModel::open(PaletteBuilderInputs inputs) {
     emit openChanged();
 }
 
+void PaletteBuilderModel::refreshPalettes(std::vector<pm::CustomPaletteData> customPalettes,
+                                          QStringList existingNames) {
+    _inputs.customPalettes = std::move(customPalettes);
+    _inputs.existingNames = std::move(existingNames);
+    emit changed();
+}
+
 void PaletteBuilderModel::dismiss() {
     if (!_isOpen) return;
     _close();

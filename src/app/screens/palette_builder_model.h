@@ -66,6 +66,9 @@ public:
     void setClock(std::function<qint64()> clock) { _clock = std::move(clock); }
 
     void open(PaletteBuilderInputs inputs);
+    // The painter's palettes changed while the sheet is open (an import):
+    // the list and the names a new palette must avoid follow; the selection stays.
+    void refreshPalettes(std::vector<palette_mixer::CustomPaletteData> customPalettes, QStringList existingNames);
     Q_INVOKABLE void dismiss();
 
     Q_INVOKABLE void toggle(const QString& code);

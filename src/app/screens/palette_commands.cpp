@@ -203,6 +203,7 @@ void PaletteCommands::importPalettes(const QUrl& file) {
         all.push_back(std::move(data));
     }
     _session->replaceCustomPalettes(std::move(all));
+    if (_builder->isOpen()) _builder->refreshPalettes(_session->customPaletteData(), _session->allPaletteNames());
     emit noticeRequested(QStringLiteral("%1 palettes imported").arg(imported.size()), kConfirmationNoticeMs);
 }
 
