@@ -588,8 +588,11 @@ private slots:
         const QImage deltaE = screenshot(screen, frame, QStringLiteral("14-card-delta-e"));
         QVERIFY2(changedShare(card, deltaE, rating) > 0.05, "tapping the rating changed nothing");
         QVERIFY(stillRunning());
-        // The palette chip has no action of its own; it must not crash.
+        // The palette chip opens the palette builder; Esc closes it again.
         QVERIFY(clickAt(screen, frame.x + 70, frame.y + headerY));
+        QVERIFY2(app.waitForLog("PaletteBuilder: opened"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
         moveAway();
         QTest::qWait(kAnimationSettleMs);
         QVERIFY(stillRunning());
@@ -659,7 +662,7 @@ private slots:
             QVERIFY(stillRunning());
         }
         QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
-        QVERIFY2(builderOpenings == 1, "the palette builder was not opened by exactly one control");
+        QVERIFY2(builderOpenings == 1, "the palette builder was not opened by exactly one toolbar control");
         // The lightning made a palette from the picture and said so.
         QVERIFY2(app.log().contains("ImageAnalysis: Image Palette created"), app.log().constData());
         QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");

@@ -267,6 +267,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
+                    onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                 }
             }
 
@@ -292,6 +293,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
+                    onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
             }
