@@ -510,6 +510,10 @@ private slots:
         // The name lies inside the chip's outline.
         const QPointF textEnd = text->mapToItem(chip, QPointF(text->width(), 0));
         QVERIFY(textEnd.x() <= chip->width());
+        // A click on the chip asks for the palette builder.
+        QSignalSpy asked(scene.root(), SIGNAL(paletteChipClicked()));
+        scene.click(chip);
+        QCOMPARE(asked.count(), 1);
     }
 
     void paintRowPlateFollowsTheStyle() {

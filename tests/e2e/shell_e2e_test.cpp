@@ -837,8 +837,11 @@ private slots:
         const QImage deltaE = screenshot(screen, frame, QStringLiteral("14-card-delta-e"));
         QVERIFY2(changedShare(card, deltaE, rating) > 0.05, "tapping the rating changed nothing");
         QVERIFY(stillRunning());
-        // The palette chip has no action of its own; it must not crash.
+        // The palette chip opens the palette builder; Esc closes it again.
         QVERIFY(clickAt(screen, frame.x + 70, frame.y + headerY));
+        QVERIFY2(app.waitForLog("PaletteBuilder: opened"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
         moveAway();
         QTest::qWait(kAnimationSettleMs);
         QVERIFY(stillRunning());
@@ -873,16 +876,26 @@ private slots:
         QVERIFY2(selectionMoved, "tapping the alternative swatches never showed another match");
 
         // Each toolbar control.
-        int dialogs = 0, leftChanges = 0;
+        int dialogs = 0, leftChanges = 0, builderOpenings = 0;
         for (int i = 0; i < buttons.size(); ++i) {
             const QImage before = screenshot(screen, frame, QStringLiteral("18-before-button-%1").arg(i));
             const qsizetype opened = app.log().count("FileDialogService: dialog opened");
+            const qsizetype builders = app.log().count("PaletteBuilder: opened");
             QVERIFY(clickAt(screen, frame.x + buttons[i].x(), frame.y + buttons[i].y()));
             moveAway();
             QTest::qWait(kAnimationSettleMs);
             QVERIFY2(stillRunning(), qPrintable(QStringLiteral("the program ended after toolbar control %1").arg(i)));
             const QImage after = screenshot(screen, frame, QStringLiteral("19-after-button-%1").arg(i));
-            if (app.log().count("FileDialogService: dialog opened") > opened) {
+            if (app.log().count("PaletteBuilder: opened") > builders) {
+                // The palette builder covers the window; Esc closes it with nothing changed.
+                ++builderOpenings;
+                QVERIFY2(changedShare(before, after, after.rect()) > 0.5, "the palette builder is not drawn");
+                QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+                QTest::qWait(kAnimationSettleMs);
+                const QImage closedBuilder = screenshot(screen, frame, QStringLiteral("19-builder-closed-%1").arg(i));
+                QVERIFY2(changedShare(before, closedBuilder, QRect(frame.width / 2, 200, frame.width / 2 - 80, 300)) < 0.05,
+                         "Esc did not close the palette builder");
+            } else if (app.log().count("FileDialogService: dialog opened") > opened) {
                 ++dialogs;
                 QVERIFY2(changedShare(before, after, QRect(frame.width / 4, frame.height / 4, frame.width / 2,
                                                            frame.height / 2)) > 0.2,
@@ -898,6 +911,9 @@ private slots:
             QVERIFY(stillRunning());
         }
         QVERIFY2(dialogs >= 1, "no toolbar control opened the file dialog");
+        QVERIFY2(builderOpenings == 1, "the palette builder was not opened by exactly one toolbar control");
+        // The lightning made a palette from the picture and said so.
+        QVERIFY2(app.log().contains("ImageAnalysis: Image Palette created"), app.log().constData());
         QVERIFY2(leftChanges >= 1, "no control of the left column opened or closed a panel");
         // Escape closes the side panel the toolbar's clicks left open (the settings).
         QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
@@ -1058,6 +1074,110 @@ private slots:
             QVERIFY(requestClose(screen, window));
             QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
         }
+    }
+
+    // Choosing the paints: the builder's "Load Palette" list loads the
+    // Landscape preset, whose Ultramarine Blue then mixes a picked sky; a
+    // palette created in the builder is the one in use after a restart, with
+    // all its paints.
+    void aChosenPaletteMixesThePickAndAMadeOneSurvivesARestart() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}"});
+
+        // Left half a warm skin tone, right half a light sky blue.
+        const QColor skin(200, 150, 120), sky(110, 160, 220);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(sky);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
+        }
+        QVERIFY(picture.save(photo));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        Geometry frame;
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+            const QString window = findWindow(screen);
+            QVERIFY(!window.isEmpty());
+            frame = windowGeometry(screen, window);
+            QTest::qWait(kTitleVisibleAfterMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("palette in use: Zorn (4 paints)", kStartLimitMs), app.log().constData());
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+
+            // The palette button: the second control of the right column.
+            const QPoint paletteButton(frame.width - kToolbarSide - kToolbarCell / 2,
+                                       kToolbarTop + kToolbarStep + kToolbarCell / 2);
+            QVERIFY(clickAt(screen, frame.x + paletteButton.x(), frame.y + paletteButton.y()));
+            QVERIFY2(app.waitForLog("PaletteBuilder: opened"), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+            screenshot(screen, frame, QStringLiteral("30-palette-builder"));
+            // "Load Palette" in the header, then the Landscape row of the presets.
+            QVERIFY(clickAt(screen, frame.x + frame.width - 207, frame.y + 119));
+            QTest::qWait(kAnimationSettleMs);
+            screenshot(screen, frame, QStringLiteral("31-palette-list"));
+            QVERIFY(clickAt(screen, frame.x + frame.width / 2 - 142, frame.y + frame.height / 2 + 105));
+            QVERIFY2(app.waitForLog("PaletteBuilder: selected landscape"), app.log().constData());
+            QTRY_VERIFY_WITH_TIMEOUT(app.log().count("mixes ready") >= 2, kStartLimitMs);
+            QTest::qWait(kAnimationSettleMs);
+
+            // The sky: its recipe holds Ultramarine Blue (113), which Zorn has not.
+            QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("recipes for #6EA0DC"), app.log().constData());
+            QVERIFY2(app.waitForLog("shown recipe of paints"), app.log().constData());
+            const QByteArray afterPick = app.log().mid(app.log().lastIndexOf("shown recipe of paints"));
+            const QByteArray recipeLine = afterPick.left(afterPick.indexOf('\n'));
+            QVERIFY2(recipeLine.contains(" 113"), recipeLine.constData());
+            screenshot(screen, frame, QStringLiteral("32-sky-recipe"));
+
+            // A palette of one's own: the builder opens on Landscape's eight paints;
+            // "Create Palette" asks for the name, Enter creates it.
+            QVERIFY(clickAt(screen, frame.x + paletteButton.x(), frame.y + paletteButton.y()));
+            QTRY_VERIFY_WITH_TIMEOUT(app.log().count("PaletteBuilder: opened") == 2, kStepLimitMs);
+            QTest::qWait(kAnimationSettleMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height - 63));
+            QTest::qWait(kAnimationSettleMs);
+            bool typed = false;
+            runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Sky Study")}, &typed);
+            QVERIFY(typed);
+            screenshot(screen, frame, QStringLiteral("33-palette-name"));
+            QVERIFY(pressKey(screen, window, QStringLiteral("Return")));
+            QVERIFY2(app.waitForLog("PaletteBuilder: saved Sky Study (8 paints)"), app.log().constData());
+            QTRY_VERIFY_WITH_TIMEOUT(app.log().count("mixes ready") >= 3, kStartLimitMs);
+
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        }
+
+        // The next start opens with the made palette, all eight paints there.
+        Hueloom again(screen, configHome.path());
+        QVERIFY(again.start());
+        QVERIFY2(again.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), again.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, frame.x + frame.width / 4, frame.y + frame.height / 2));
+        QVERIFY2(again.waitForLog("palette in use: Sky Study (8 paints)", kStartLimitMs), again.log().constData());
+        QFile stored(configHome.filePath(QStringLiteral("hueloom/preferences.json")));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const auto preferences = nlohmann::json::parse(stored.readAll().toStdString());
+        const auto palettes = nlohmann::json::parse(preferences.at("amr_custom_palettes").get<std::string>());
+        QCOMPARE(palettes.size(), std::size_t{1});
+        QCOMPARE(palettes[0].at("name").get<std::string>(), std::string("Sky Study"));
+        QCOMPARE(palettes[0].at("paintCodes").size(), std::size_t{8});
+        QCOMPARE(preferences.at("selected_palette_id").get<std::string>(), palettes[0].at("id").get<std::string>());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(again.waitForExit(kCloseWaitMs), again.log().constData());
     }
 };
 

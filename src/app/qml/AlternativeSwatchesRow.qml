@@ -24,7 +24,12 @@ ListView {
     clip: true
     model: matches
     // Centred while the swatches fit, scrolled from their start otherwise.
-    leftMargin: Math.max(0, (width - contentWidth) / 2)
+    // Delayed: the content width itself follows the margin while the model is
+    // reset, and an immediate binding would go round that loop.
+    Binding on leftMargin {
+        value: Math.max(0, (strip.width - strip.contentWidth) / 2)
+        delayed: true
+    }
     interactive: contentWidth > width
 
     delegate: Item {

@@ -23,6 +23,7 @@ Item {
     readonly property PaletteSession palette: vm.palette
     readonly property PanelPresenter panels: vm.panels
     readonly property FilterSession filters: vm.filters
+    readonly property PaletteCommands paletteCommands: vm.paletteCommands
 
     // A press that moves further than this is a pan, not a tap.
     readonly property real dragThreshold: 6
@@ -33,7 +34,7 @@ Item {
     ColorPickerViewModel {
         id: vm
         services: screen.services
-        onNoticeRequested: (text, durationMs) => notice.show(text, durationMs)
+        onNoticeRequested: (text, durationMs) => notice.show(text, durationMs, "", null)
         onUpdateNoticeRequested: (title, message) => {
             updateDialog.title = title
             updateDialog.message = message
@@ -59,12 +60,12 @@ Item {
     Shortcut {
         objectName: "closeShortcut"
         sequence: "Esc"
-        enabled: !updateDialog.opened
+        enabled: !updateDialog.opened && !paletteBuilder.isOpen
         onActivated: vm.closeTopmost()
     }
     Shortcut {
         sequence: "Ctrl+O"
-        enabled: !vm.isLoadingImage
+        enabled: !vm.isLoadingImage && !paletteBuilder.isOpen
         onActivated: vm.openImage(screen)
     }
     Shortcut {
@@ -291,6 +292,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
+                    onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                 }
             }
 
@@ -316,6 +318,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
+                    onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
 
@@ -410,6 +413,39 @@ Item {
                         enabled: !vm.isLoadingImage
                         onClicked: vm.openImage(screen)
                     }
+
+                    ToolbarButton {
+                        objectName: "customizePaletteButton"
+                        iconName: "palette"
+                        iconSize: 35
+                        tooltip: "Customize palette"
+                        onClicked: screen.paletteCommands.openPaletteBuilder()
+                    }
+
+                    // While the picture is analysed the button gives way to a small spinner.
+                    Item {
+                        width: 48
+                        height: 48
+                        ToolbarButton {
+                            objectName: "paletteFromImageButton"
+                            anchors.fill: parent
+                            visible: !screen.paletteCommands.isAnalyzing
+                            iconName: "bolt"
+                            iconSize: 28
+                            tooltip: "Create palette from image"
+                            enabled: screen.viewport.hasImage
+                            onClicked: screen.paletteCommands.analyzeImageForPalette()
+                        }
+                        ArcSpinner {
+                            objectName: "paletteFromImageSpinner"
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            visible: screen.paletteCommands.isAnalyzing
+                            color: "white"
+                            strokeWidth: 2
+                        }
+                    }
                 }
             }
         }
@@ -438,42 +474,18 @@ Item {
         onCloseRequested: screen.panels.closeTips()
     }
 
+    // The palette builder, over everything but the notices.
+    PaletteBuilderSheet {
+        id: paletteBuilder
+        anchors.fill: parent
+        builder: screen.paletteCommands.builder
+        onImportRequested: file => screen.paletteCommands.importPalettes(file)
+        onExportRequested: file => screen.paletteCommands.exportPalettes(file)
+    }
+
     // Short notices at the bottom of the window.
-    Rectangle {
+    NoticeBar {
         id: notice
-        objectName: "notice"
-        property string text
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(noticeText.implicitWidth + 32, parent.width - 48)
-        height: noticeText.implicitHeight + 24
-        radius: 8
-        color: "#323232"
-        opacity: noticeTimer.running ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity {
-            NumberAnimation { duration: 200 }
-        }
-
-        function show(message, durationMs) {
-            text = message
-            noticeTimer.interval = durationMs
-            noticeTimer.restart()
-        }
-
-        Text {
-            id: noticeText
-            anchors.centerIn: parent
-            width: parent.width - 32
-            text: notice.text
-            color: "white"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
-        Timer {
-            id: noticeTimer
-        }
     }
 
     // Filters: the side panel in a landscape window, the bottom sheet in a portrait one.

@@ -16,6 +16,7 @@ Item {
     property string qualityDisplayMode: "stars"
 
     signal matchIndexChanged(int index)
+    signal paletteChipClicked()
 
     readonly property int count: matches ? matches.count : 0
     readonly property int crossFadeMs: 300
@@ -77,6 +78,7 @@ Item {
             paletteName: card.paletteName // qmllint disable unqualified
             qualityDisplayMode: card.qualityDisplayMode // qmllint disable unqualified
             onMatchIndexChanged: index => card.matchIndexChanged(index)
+            onPaletteChipClicked: card.paletteChipClicked()
         }
     }
     // The new content eases out, the old one eases in, both over 300 ms.

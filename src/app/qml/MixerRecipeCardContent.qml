@@ -20,6 +20,8 @@ Column {
     readonly property int revertAfterMs: 2000
 
     signal matchIndexChanged(int index)
+    // The palette chip was clicked: the palette in use is one click from its builder.
+    signal paletteChipClicked()
 
     spacing: 12
 
@@ -59,7 +61,15 @@ Column {
             radius: 8
             color: "transparent"
             border.width: 1
-            border.color: AppTheme.outline
+            border.color: chipArea.containsMouse ? AppTheme.onSurfaceVariant : AppTheme.outline
+            MouseArea {
+                id: chipArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                Accessible.name: "Customize palette"
+                onClicked: content.paletteChipClicked()
+            }
             Row {
                 id: chipRow
                 anchors.left: parent.left

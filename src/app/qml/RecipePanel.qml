@@ -24,6 +24,7 @@ Item {
     property string errorMessage
 
     signal matchIndexChanged(int index)
+    signal paletteChipClicked()
 
     readonly property real availableHeight: parent ? parent.height : 0
     readonly property int handleAnimationMs: 300
@@ -144,6 +145,7 @@ Item {
                     isCalculating: sheet.isCalculating
                     errorMessage: sheet.errorMessage
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
+                    onPaletteChipClicked: sheet.paletteChipClicked()
                 }
 
                 Item {

@@ -20,6 +20,7 @@ Item {
     property string errorMessage
 
     signal matchIndexChanged(int index)
+    signal paletteChipClicked()
 
     readonly property bool hasTarget: targetColor !== null && targetColor !== undefined
     // "noTarget", "error", "calculating", "waiting", "empty" or "card".
@@ -98,5 +99,6 @@ Item {
         paletteName: section.paletteName
         qualityDisplayMode: section.qualityDisplayMode
         onMatchIndexChanged: index => section.matchIndexChanged(index)
+        onPaletteChipClicked: section.paletteChipClicked()
     }
 }

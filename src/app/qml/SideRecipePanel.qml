@@ -22,6 +22,7 @@ Item {
     property string errorMessage
 
     signal matchIndexChanged(int index)
+    signal paletteChipClicked()
     signal closeRequested()
 
     readonly property real panelWidth: 360
@@ -101,6 +102,7 @@ Item {
                     isCalculating: side.isCalculating
                     errorMessage: side.errorMessage
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
+                    onPaletteChipClicked: side.paletteChipClicked()
                 }
             }
         }

@@ -1,6 +1,8 @@
 // The main screen's toolbar icons, drawn as lines on a 24-unit grid:
-// "add_photo" (a picture frame with a plus), "book" (an open recipe book) and
-// "tune" (three sliders, the image filters) and "settings" (a gear).
+// "add_photo" (a picture frame with a plus), "book" (an open recipe book),
+// "tune" (three sliders, the image filters), "settings" (a gear), "palette"
+// (a painter's palette with its thumb hole and wells) and "bolt" (a lightning
+// flash).
 import QtQuick
 
 Canvas {
@@ -68,6 +70,21 @@ Canvas {
             ctx.closePath()
             ctx.moveTo(15, 12)
             ctx.arc(12, 12, 3, 0, 2 * Math.PI)
+        } else if (iconName === "palette") {
+            // The board's outline with a bite out of its right side, the thumb hole, four wells.
+            ctx.moveTo(12, 3); ctx.quadraticCurveTo(3, 3, 3, 12); ctx.quadraticCurveTo(3, 21, 12, 21)
+            ctx.quadraticCurveTo(14, 21, 14, 19); ctx.quadraticCurveTo(14, 17, 16, 16.5)
+            ctx.quadraticCurveTo(21, 16, 21, 11); ctx.quadraticCurveTo(21, 3, 12, 3)
+            ctx.stroke()
+            for (const well of [[7.5, 11.5], [9.5, 7.5], [14, 7], [17, 10.5]]) {
+                ctx.beginPath()
+                ctx.arc(well[0], well[1], 1.3, 0, 2 * Math.PI)
+                ctx.stroke()
+            }
+            ctx.beginPath()
+        } else if (iconName === "bolt") {
+            ctx.moveTo(13, 2); ctx.lineTo(5, 13.5); ctx.lineTo(11.5, 13.5); ctx.lineTo(10.5, 22)
+            ctx.lineTo(19, 10); ctx.lineTo(12.5, 10); ctx.lineTo(13, 2)
         }
         ctx.stroke()
     }

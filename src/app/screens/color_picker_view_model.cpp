@@ -52,7 +52,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _settings(new ScreenSettings(this)),
       _panels(new PanelPresenter(this)),
       _filters(new FilterSession(_viewport, _settings, this)),
-      _settingsContent(new SettingsContent(this)) {
+      _settingsContent(new SettingsContent(this)),
+      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -64,15 +65,15 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
 
     // A new sampling radius samples the pick again; a focus switch ranks it again.
     connect(_settings, &ScreenSettings::samplingRadiusEdited, this, [this] { _resamplePick(); });
-    connect(_settings, &ScreenSettings::focusEdited, this, [this] {
-        if (!_recipes->hasTarget()) return;
-        _recipes->restartCalculation();
-        _calculateRecipe();
-    });
+    connect(_settings, &ScreenSettings::focusEdited, this, &ColorPickerViewModel::_recalculatePick);
     // Posterization and paint range switched: the pick is sampled from the new pixels.
     // Unlike a new radius, this leaves the panels as they are (the filters panel stays open).
     connect(_filters, &FilterSession::pickResampleRequested, this, [this] { _resamplePick(false); });
     _filters->setBrandCheck([this] { return _palette->hasBrand(); });
+    // Another palette, or its mixes arriving: the pick is worked out again.
+    connect(_palette, &PaletteSession::selectionEdited, this, &ColorPickerViewModel::_recalculatePick);
+    connect(_palette, &PaletteSession::mixesChanged, this, &ColorPickerViewModel::_recalculatePick);
+    connect(_paletteCommands, &PaletteCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -112,6 +113,7 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
+    _paletteCommands->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     if (_deps.fileDialog) {
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
@@ -309,6 +311,12 @@ void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color)
     _calculateRecipe();
 }
 
+void ColorPickerViewModel::_recalculatePick() {
+    if (!_recipes->hasTarget()) return;
+    _recipes->restartCalculation();
+    _calculateRecipe();
+}
+
 void ColorPickerViewModel::_resamplePick(bool fromColorPick) {
     if (!_recipes->hasTarget() || !_viewport->hasPick()) return;
     const auto color = _viewport->sampleAt(_viewport->pickedPosition(), _settings->samplingRadius());
@@ -382,6 +390,12 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
                 appLog(QStringLiteral("ColorPickerScreen: %1 recipes for %2, shown %3")
                            .arg(pick->matches.size())
                            .arg(color.name(QColor::HexRgb).toUpper(), best));
+                if (pick->selectedIndex < pick->matches.size()) {
+                    QStringList codes;
+                    for (const auto& part : pick->matches[pick->selectedIndex].mixedColor.mix)
+                        codes.append(QString::fromStdString(part.first));
+                    appLog(QStringLiteral("ColorPickerScreen: shown recipe of paints ") + codes.join(QLatin1Char(' ')));
+                }
                 _recipes->showResult(std::move(pick->matches), static_cast<int>(pick->selectedIndex),
                                      _palette->selectedPaints());
             });

@@ -9,6 +9,7 @@
 //   filters   FilterSession    image filters, posterization and paint range switches
 //   settingsContent SettingsContent  the settings surfaces: copies of the switches,
 //                                    the account block, the version and update check
+//   paletteCommands PaletteCommands  the palette builder, a palette from the picture, import/export
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -30,6 +31,7 @@
 #include "palette_mixer/generation_service.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
+#include "screens/palette_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
 #include "screens/recipe_list_model.h"
@@ -88,6 +90,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
     Q_PROPERTY(hueloom::app::FilterSession* filters READ filters CONSTANT)
     Q_PROPERTY(hueloom::app::SettingsContent* settingsContent READ settingsContent CONSTANT)
+    Q_PROPERTY(hueloom::app::PaletteCommands* paletteCommands READ paletteCommands CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -113,6 +116,7 @@ public:
     PanelPresenter* panels() const { return _panels; }
     FilterSession* filters() const { return _filters; }
     SettingsContent* settingsContent() const { return _settingsContent; }
+    PaletteCommands* paletteCommands() const { return _paletteCommands; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -164,6 +168,7 @@ private:
     // Opens the recipe panel (closing the others) unless the pick is only
     // sampled again after a posterization or paint-range switch.
     void _calculateRecipe(bool fromColorPick = true);
+    void _recalculatePick();
     void _failRecipe(quint64 runId, const QString& error);
 
     void _updatePanelContent();
@@ -183,6 +188,7 @@ private:
     PanelPresenter* _panels = nullptr;
     FilterSession* _filters = nullptr;
     SettingsContent* _settingsContent = nullptr;
+    PaletteCommands* _paletteCommands = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

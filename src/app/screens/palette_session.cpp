@@ -94,6 +94,7 @@ void PaletteSession::_loadBrand() {
 void PaletteSession::_loadPalettes() {
     try {
         const auto pigments = color_science::loadPigments(_brand->pigmentDataPath);
+        _pigments = pigments;
         std::vector<pm::Palette> all = pm::createPalettePresets(*pigments);
         const std::size_t presetCount = all.size();
 
@@ -120,6 +121,11 @@ void PaletteSession::_loadPalettes() {
         _selectedPalette = selected ? std::optional<pm::Palette>(*selected) : std::nullopt;
         _customPaletteData = std::move(keptData);
         _allPalettes = std::move(all);
+        if (_selectedPalette) {
+            appLog(QStringLiteral("ColorPickerScreen: palette in use: %1 (%2 paints)")
+                       .arg(QString::fromStdString(_selectedPalette->name))
+                       .arg(paintCodesOf(_selectedPalette->id).size()));
+        }
         emit paletteChanged();
     } catch (const std::exception& error) {
         logFailure(QStringLiteral("load the palettes"), error);
@@ -336,7 +342,7 @@ void PaletteSession::_setMixes(std::shared_ptr<const std::vector<pm::MixedColor>
                                std::shared_ptr<const pm::PreparedMixes> prepared) {
     _mixes = std::move(mixes);
     _prepared = std::move(prepared);
-    appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes ? _mixes->size() : 0));
+    if (_mixes) appLog(QStringLiteral("ColorPickerScreen: %1 mixes ready").arg(_mixes->size()));
     emit mixesChanged();
 }
 

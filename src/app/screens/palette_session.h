@@ -12,6 +12,7 @@
 // comes back.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "color_science/brand.h"
+#include "color_science/pigment_loader.h"
 #include "palette_mixer/generation_cache.h"
 #include "palette_mixer/generation_service.h"
 #include "palette_mixer/mixed_color.h"
@@ -54,6 +56,7 @@ class PaletteSession : public QObject {
     Q_PROPERTY(bool hasPalettes READ hasPalettes NOTIFY paletteChanged)
     Q_PROPERTY(QString paletteName READ paletteName NOTIFY paletteChanged)
     Q_PROPERTY(QString selectedPaletteId READ selectedPaletteId NOTIFY paletteChanged)
+    Q_PROPERTY(int customPaletteCount READ customPaletteCount NOTIFY paletteChanged)
     Q_PROPERTY(int mixCount READ mixCount NOTIFY mixesChanged)
     Q_PROPERTY(bool initialGenerationDone READ initialGenerationDone NOTIFY generationChanged)
     Q_PROPERTY(bool generationOverlayVisible READ generationOverlayVisible NOTIFY generationChanged)
@@ -84,6 +87,32 @@ public:
     void setAppPaused(bool paused);
     bool appPaused() const { return _appPaused; }
 
+    // ---- palette commands (palette_session_edits.cpp) ----
+    // The painter's palettes are kept to this many.
+    static constexpr int kMaxCustomPalettes = 5;
+    enum class BuilderOutcome { none, saved, selected };
+    // The builder's result: a new or changed palette of the painter's is
+    // stored and selected, and stays selected at the next start; a preset or
+    // an unchanged palette is selected as by selectPalette.
+    BuilderOutcome applyBuilderResult(const std::vector<std::string>& codes, const QString& id, const QString& name);
+    // Selects a palette, stores the choice and makes its mixes. False for an unknown id.
+    bool selectPalette(const QString& id);
+    // Removes the painter's palette; when it was selected, Zorn is shown in
+    // its place (the stored selection and the mixes follow the next choice).
+    // Gives the deleted palette's name, nothing for an unknown id.
+    std::optional<QString> deletePalette(const QString& id);
+    // A new palette of the painter's, stored and selected (at the next start
+    // too), its mixes made.
+    void addCustomPalette(const QString& id, const QString& name, const std::vector<std::string>& codes);
+    // The painter's palettes replaced by `palettes` (the first five), stored;
+    // the selection goes to Zorn when its palette is gone.
+    void replaceCustomPalettes(std::vector<palette_mixer::CustomPaletteData> palettes);
+    // "Image Palette", else "Image Palette 2", 3, ... the first not taken.
+    QString imagePaletteName() const;
+    QStringList allPaletteNames() const;
+    const std::vector<palette_mixer::CustomPaletteData>& customPaletteData() const { return _customPaletteData; }
+    int customPaletteCount() const { return static_cast<int>(_customPaletteData.size()); }
+
     // The paints of a palette id (user palette or preset), and of the selected palette.
     std::vector<std::string> paintCodesOf(const std::string& paletteId) const;
     static std::vector<std::string> presetPaintCodes(const std::string& presetId);
@@ -109,6 +138,8 @@ public:
 
 signals:
     void paletteChanged();
+    // The selected palette changed by a command: a pick is worked out again.
+    void selectionEdited();
     void mixesChanged();
     void generationChanged();
 
@@ -123,6 +154,11 @@ private:
     };
 
     void _loadBrand();
+    void _saveCustomPalettes();
+    void _storeSelectedPaletteId(const QString& id);
+    void _rebuildAllPalettes();
+    void _selectAndGenerate(const palette_mixer::Palette& palette);
+    const palette_mixer::Palette* _findPalette(const std::string& id) const;
     void _loadPalettes();
     palette_mixer::GenerationOptions _generationOptions(int steps) const;
     void _continueGeneration(GenerationRun run);
@@ -141,6 +177,7 @@ private:
     std::optional<palette_mixer::GenerationCache> _generationCache;
 
     std::optional<color_science::Brand> _brand;
+    std::shared_ptr<const color_science::PigmentList> _pigments;
     std::vector<palette_mixer::Palette> _allPalettes;
     std::vector<palette_mixer::CustomPaletteData> _customPaletteData;
     std::optional<palette_mixer::Palette> _selectedPalette;

@@ -15,6 +15,8 @@ const QColor kSeed(0xE6, 0x95, 0x00);
 const QColor kSurface(0x1A, 0x18, 0x16);
 const QColor kSurfaceContainerHighest(0x2A, 0x26, 0x24);
 const QColor kScreenBackground(0x1A, 0x18, 0x16);
+// The dark scheme's error role: a light red that keeps 4.5 : 1 on the dialog surface.
+const QColor kError(0xFF, 0xB4, 0xAB);
 constexpr int kThemeChangeDurationMs = 200;
 
 // Tones of the dark scheme's roles (L* of the tonal palette).
@@ -89,6 +91,7 @@ ThemeColors buildAppTheme() {
     theme.dialogSurface = kSurfaceContainerHighest;
     theme.paintRowTrack = kSurfaceContainerHighest;
     theme.focusRing = kSeed;
+    theme.error = kError;
     theme.themeChangeDurationMs = kThemeChangeDurationMs;
     return theme;
 }

@@ -38,6 +38,8 @@ struct ThemeColors {
     QColor paintRowTrack;
     // The ring drawn around the control that has keyboard focus.
     QColor focusRing;
+    // Limits reached and problems (a full palette's counter).
+    QColor error;
     int themeChangeDurationMs = 0;
 };
 
@@ -80,6 +82,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor dialogSurface READ dialogSurface CONSTANT)
     Q_PROPERTY(QColor paintRowTrack READ paintRowTrack CONSTANT)
     Q_PROPERTY(QColor focusRing READ focusRing CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
     // Labels are written as they are spelled ("Download", "Later"), never in capitals.
     Q_PROPERTY(int labelCapitalization READ labelCapitalization CONSTANT)
     Q_PROPERTY(int themeChangeDuration READ themeChangeDuration CONSTANT)
@@ -103,6 +106,7 @@ public:
     QColor dialogSurface() const { return _colors.dialogSurface; }
     QColor paintRowTrack() const { return _colors.paintRowTrack; }
     QColor focusRing() const { return _colors.focusRing; }
+    QColor error() const { return _colors.error; }
     int labelCapitalization() const;
     int themeChangeDuration() const { return _colors.themeChangeDurationMs; }
     // "Courier New", else "Menlo", else "Monaco", else the system's monospace face.
