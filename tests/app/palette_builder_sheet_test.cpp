@@ -18,9 +18,12 @@ namespace pm = hueloom::palette_mixer;
 
 namespace {
 
+// The shown item of that name, found through the visual tree only: a search
+// rebuilds the tiles, and the replaced ones linger as QObject children until
+// they are deleted, at places where other paints now sit.
 QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (!item->isVisible()) return nullptr;
     if (item->objectName() == name) return item;
-    if (auto* found = item->findChild<QQuickItem*>(name)) return found;
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findIn(child, name)) return found;
     return nullptr;
@@ -39,7 +42,19 @@ class PaletteBuilderSheetTest : public QObject {
         for (const QChar c : text) QTest::keyClick(_view.get(), c.toLatin1());
     }
     QQuickItem* find(const QString& name) const { return findIn(_view->contentItem(), name); }
+    // Clicks the item's centre once it has stopped moving: the sheet slides in
+    // and the tiles are laid out again after every keystroke, and a loaded
+    // machine may still be animating when the item first exists.
     void click(QQuickItem* item) {
+        // Settled: the same place over five looks, a quarter of a second.
+        QPointF previous(-1e9, -1e9);
+        int sameLooks = 0;
+        QTRY_VERIFY([&] {
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            sameLooks = now == previous ? sameLooks + 1 : 0;
+            previous = now;
+            return sameLooks >= 4;
+        }());
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(_view.get(), Qt::LeftButton, Qt::NoModifier, centre);
     }
@@ -80,7 +95,7 @@ private slots:
         QCOMPARE(counter->property("text").toString(), QStringLiteral("4/15 paints"));
         click(find(QStringLiteral("paintTile_401")));
         QTRY_COMPARE(counter->property("text").toString(), QStringLiteral("5/15 paints"));
-        QVERIFY(_builder->selectedCodes().contains(QStringLiteral("401")));
+        QVERIFY2(_builder->selectedCodes().contains(QStringLiteral("401")), qPrintable(_builder->selectedCodes().join(QLatin1Char(' '))));
     }
 
     void theCounterTurnsToTheErrorColourAtFifteen() {
