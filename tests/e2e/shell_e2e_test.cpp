@@ -190,6 +190,17 @@ bool near(const QColor& c, const QColor& expected, int tolerance) {
            std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
+// The reference photograph of the tests: 1600 × 1000, its left half `left`
+// and its right half `right`, saved as PNG at `path`.
+bool saveTwoHalvesPicture(const QString& path, const QColor& left, const QColor& right) {
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    picture.fill(right);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, left);
+    }
+    return picture.save(path);
+}
+
 // A configuration folder whose web service is `server` and whose stored
 // preferences are `preferences` (the introduction already seen).
 bool prepareConfiguration(const QString& configHome, const QString& serverUrl, nlohmann::json preferences) {
@@ -439,12 +450,7 @@ private slots:
         const QColor skin(200, 150, 120), blue(40, 60, 140);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(blue);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
-        }
-        QVERIFY(picture.save(photo));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
                                      {{"last_image_path", photo.toStdString()}}));
 
@@ -510,12 +516,7 @@ private slots:
         const QColor skin(200, 150, 120), blue(40, 60, 140);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(blue);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
-        }
-        QVERIFY(picture.save(photo));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
         Hueloom app(screen, configHome.path());
@@ -774,9 +775,7 @@ private slots:
         const QColor skin(200, 150, 120);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(skin);
-        QVERIFY(picture.save(photo));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, skin));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
                                      {{"last_image_path", photo.toStdString()}, {"quality_display_mode", "emoji"}}));
 
@@ -972,9 +971,7 @@ private slots:
         const QColor skin(200, 150, 120);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(skin);
-        QVERIFY(picture.save(photo));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, skin));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
         // The settings panel's content lies 16 in from either side of its 360.
@@ -1092,12 +1089,7 @@ private slots:
         const QColor skin(200, 150, 120), sky(110, 160, 220);
         QTemporaryDir configHome;
         const QString photo = configHome.filePath(QStringLiteral("reference.png"));
-        QImage picture(1600, 1000, QImage::Format_RGB32);
-        picture.fill(sky);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, skin);
-        }
-        QVERIFY(picture.save(photo));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, sky));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
         Geometry frame;
