@@ -7,10 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <cstring>
+#include <span>
 #include <system_error>
 
 #include "common/errors.h"
 #include "palette_mixer/generation_cache.h"
+#include "palette_mixer/generation_cache_format.h"
 
 namespace pm = hueloom::palette_mixer;
 namespace fs = std::filesystem;
@@ -218,6 +222,13 @@ TEST(GenerationCache, UnusableFilesCountAsAbsent) {
         {"foreign JSON", R"({"palette":"zorn"})"},
         {"array", "[1,2,3]"},
         {"binary", std::string("\x00\xFF\xFE\x01", 4)},
+        // The JSON document older versions kept: read as not a cache file, regenerated.
+        {"old JSON cache",
+         [] {
+             auto json = sampleData(2).toJson();
+             json["engineFingerprint"] = kFingerprint;
+             return json.dump();
+         }()},
         {"no fingerprint", sampleData(1).toJson().dump()},
         {"other fingerprint",
          [] {
@@ -325,4 +336,191 @@ TEST(GenerationCache, KilledWriterNeverLeavesATornFile) {
         ASSERT_TRUE(loaded.has_value()) << "after " << delayMs << " ms";
         EXPECT_TRUE(loaded->signature == "small" ? loaded->mixes == small.mixes : loaded->mixes == large.mixes);
     }
+}
+
+namespace {
+
+pm::MixturePredictions samplePredictions(std::size_t count) {
+    pm::MixturePredictions predictions;
+    predictions.paintOkLab = {{0.9f, 0.01f, 0.02f}, {0.4f, 0.1f, -0.1f}, {0.6f, -0.05f, 0.12f}};
+    for (std::size_t k = 0; k < count; ++k) {
+        pm::MixturePredictions::Entry entry;
+        entry.paint = {0, static_cast<std::uint16_t>(1 + k % 2), pm::MixturePredictions::kNoPaint,
+                       pm::MixturePredictions::kNoPaint};
+        entry.fraction = {static_cast<float>(k + 1) / 64.0f, 1.0f - static_cast<float>(k + 1) / 64.0f, 0, 0};
+        entry.rgb = {static_cast<std::uint8_t>(k), 17, static_cast<std::uint8_t>(255 - k)};
+        predictions.entries.push_back(entry);
+    }
+    return predictions;
+}
+
+std::span<const std::byte> bytesOf(const std::string& text) { return std::as_bytes(std::span(text)); }
+
+std::string withWord(std::string bytes, std::size_t at, std::uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+    return bytes;
+}
+
+std::string withBitFlipped(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+    return bytes;
+}
+
+}  // namespace
+
+// Every way a stored file can be wrong gives "absent": nothing is loaded and
+// nothing is offered for reuse.
+TEST(GenerationCache, DamagedForeignAndOtherVersionFilesCountAsAbsent) {
+    TempDir dir;
+    const pm::GenerationCache cache(dir.path(), kFingerprint);
+    const auto data = sampleData(30);
+    cache.save("valid", data, samplePredictions(30));
+    const std::string valid = readText(cache.filePath("valid"));
+    const std::size_t name = valid.find("71% Cadmium");
+    ASSERT_NE(name, std::string::npos);
+    const pm::GenerationCache otherEngine(dir.path() / "other", "w0000000000000009-c0000000000000002");
+    fs::create_directory(dir.path() / "other");
+    otherEngine.save("zorn", data, samplePredictions(30));
+
+    const struct {
+        const char* label;
+        std::string content;
+    } cases[] = {
+        {"header only", valid.substr(0, 32)},
+        {"cut in the mixtures", valid.substr(0, valid.size() / 2)},
+        {"one byte short", valid.substr(0, valid.size() - 1)},
+        {"one byte more", valid + "x"},
+        {"another format version", withWord(valid, 8, pm::kGenerationCacheFormatVersion + 1)},
+        {"another byte order", withWord(valid, 12, 0x04030201)},
+        {"a damaged name", withBitFlipped(valid, name + 3)},
+        {"made with other weights", readText(otherEngine.filePath("zorn"))},
+    };
+    for (const auto& c : cases) {
+        writeText(cache.filePath("zorn"), c.content);
+        EXPECT_FALSE(cache.load("zorn").has_value()) << c.label;
+        const auto same = cache.lookup("zorn", data.signature);
+        EXPECT_FALSE(same.hit.has_value()) << c.label;
+        EXPECT_EQ(same.reusable, nullptr) << c.label;
+        EXPECT_EQ(cache.lookup("zorn", "v3_other").reusable, nullptr) << c.label;
+    }
+    // Damaged predictions spoil only what reads them: the mixtures still load.
+    writeText(cache.filePath("zorn"), withBitFlipped(valid, valid.size() - 5));
+    EXPECT_TRUE(cache.load("zorn").has_value());
+    EXPECT_EQ(cache.lookup("zorn", "v3_other").reusable, nullptr);
+}
+
+// A file cut off anywhere, as a writer killed midway without the atomic
+// rename would leave it, is refused by the reader itself.
+TEST(GenerationCacheFormat, EveryTruncationIsRefused) {
+    const std::string bytes = pm::encodeGenerationCache(sampleData(4), samplePredictions(4), kFingerprint);
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        const std::string cut = bytes.substr(0, length);
+        for (const auto parts : {pm::CacheParts::Header, pm::CacheParts::Mixes, pm::CacheParts::Predictions}) {
+            EXPECT_THROW(pm::readGenerationCache(bytesOf(cut), kFingerprint, parts), pm::CacheFormatError)
+                << "cut to " << length << " of " << bytes.size() << " bytes";
+        }
+    }
+    EXPECT_NO_THROW(pm::readGenerationCache(bytesOf(bytes), kFingerprint));
+}
+
+TEST(GenerationCacheFormat, RoundTripKeepsEveryField) {
+    auto data = sampleData(9);
+    // Odd values the records must carry unchanged.
+    data.mixes[0].hex = "#a0b0c0";
+    data.mixes[1].lab = {-0.0, 1e-300, -123456.789};
+    data.mixes[2].mix = {};
+    data.mixes[3].mix = {{"9", -3}, {"1", 2147483647}, {"5", 0}, {"12", 1}, {"7", 40}};
+    data.mixes[4].name = "Caf\xC3\xA9 \xE2\x80\x94 blend";
+    data.mixes[5].category = "";
+    data.generatedAt = system_clock::time_point(milliseconds(-5));
+    const auto predictions = samplePredictions(9);
+    const std::string bytes = pm::encodeGenerationCache(data, predictions, kFingerprint);
+
+    const auto mixes = pm::readGenerationCache(bytesOf(bytes), kFingerprint, pm::CacheParts::Mixes);
+    EXPECT_EQ(mixes.data.signature, data.signature);
+    EXPECT_EQ(mixes.data.generatedAt, data.generatedAt);
+    EXPECT_EQ(mixes.data.mixes, data.mixes);
+    EXPECT_TRUE(std::signbit(mixes.data.mixes[1].lab.L));
+    EXPECT_TRUE(mixes.predictions.entries.empty());
+
+    const auto header = pm::readGenerationCache(bytesOf(bytes), kFingerprint, pm::CacheParts::Header);
+    EXPECT_EQ(header.data.signature, data.signature);
+    EXPECT_TRUE(header.data.mixes.empty());
+
+    const auto stored = pm::readGenerationCache(bytesOf(bytes), kFingerprint, pm::CacheParts::Predictions);
+    EXPECT_EQ(stored.predictions, predictions);
+    EXPECT_TRUE(stored.data.mixes.empty());
+}
+
+TEST(GenerationCacheFormat, TextThatCannotBeStoredIsRefused) {
+    const struct {
+        const char* label;
+        void (*spoil)(pm::MixedColor&);
+    } cases[] = {
+        {"name not UTF-8", [](pm::MixedColor& m) { m.name = "\xFF\xFE"; }},
+        {"cut multi-byte letter", [](pm::MixedColor& m) { m.category = "Caf\xC3"; }},
+        {"overlong form", [](pm::MixedColor& m) { m.name = "\xC0\xAF"; }},
+        {"surrogate", [](pm::MixedColor& m) { m.name = "\xED\xA0\x80"; }},
+        {"code not UTF-8", [](pm::MixedColor& m) { m.mix = {{"\x80", 100}}; }},
+        {"hex too long", [](pm::MixedColor& m) { m.hex = std::string(300, 'A'); }},
+        {"name too long", [](pm::MixedColor& m) { m.name = std::string(70000, 'n'); }},
+    };
+    for (const auto& c : cases) {
+        auto data = sampleData(2);
+        c.spoil(data.mixes[1]);
+        EXPECT_THROW(pm::encodeGenerationCache(data, {}, kFingerprint), hueloom::FormatError) << c.label;
+    }
+}
+
+// A file of another signature offers its predictions, by exact inputs, for
+// reuse; a file of the same signature is a hit and offers nothing more.
+TEST(GenerationCache, LookupOffersAHitOrTheEarlierPredictions) {
+    TempDir dir;
+    const pm::GenerationCache cache(dir.path(), kFingerprint);
+    EXPECT_FALSE(cache.lookup("zorn", "v3_any").hit.has_value());
+    const auto data = sampleData(6);
+    const auto predictions = samplePredictions(6);
+    cache.save("zorn", data, predictions);
+
+    const auto hit = cache.lookup("zorn", data.signature);
+    ASSERT_TRUE(hit.hit.has_value());
+    EXPECT_EQ(hit.hit->mixes, data.mixes);
+    EXPECT_EQ(hit.reusable, nullptr);
+
+    const auto other = cache.lookup("zorn", "v3_101,504_s7_tfalse_qfalse");
+    EXPECT_FALSE(other.hit.has_value());
+    ASSERT_NE(other.reusable, nullptr);
+    EXPECT_EQ(other.reusable->size(), predictions.entries.size());
+    for (std::size_t k = 0; k < predictions.entries.size(); ++k) {
+        const auto found = other.reusable->find(*predictions.keyOf(k));
+        ASSERT_TRUE(found.has_value()) << k;
+        EXPECT_EQ(*found, predictions.entries[k].rgb) << k;
+    }
+    // Inputs one bit away are not the same mixture.
+    auto near = *predictions.keyOf(0);
+    near.values[12] = std::nextafter(near.values[12], 1.0f);
+    EXPECT_FALSE(other.reusable->find(near).has_value());
+}
+
+TEST(KnownPredictions, KeysCompareByBitsAndSkipUnlistedPaints) {
+    pm::MixturePredictions predictions;
+    predictions.paintOkLab = {{0.0f, 0.5f, 0.5f}, {-0.0f, 0.5f, 0.5f}};
+    pm::MixturePredictions::Entry first;
+    first.paint = {0, pm::MixturePredictions::kNoPaint, pm::MixturePredictions::kNoPaint,
+                   pm::MixturePredictions::kNoPaint};
+    first.fraction = {1, 0, 0, 0};
+    first.rgb = {1, 2, 3};
+    auto second = first;
+    second.paint[0] = 1;  // the same colour with −0: another input for the network
+    second.rgb = {4, 5, 6};
+    auto unlisted = first;
+    unlisted.paint[0] = 7;
+    predictions.entries = {first, second, unlisted};
+
+    EXPECT_FALSE(predictions.keyOf(2).has_value());
+    const pm::KnownPredictions known(predictions);
+    EXPECT_EQ(known.size(), 2u);
+    EXPECT_EQ(known.find(*predictions.keyOf(0)), (pm::PredictedRgb{1, 2, 3}));
+    EXPECT_EQ(known.find(*predictions.keyOf(1)), (pm::PredictedRgb{4, 5, 6}));
+    EXPECT_FALSE(pm::KnownPredictions().find(*predictions.keyOf(0)).has_value());
 }

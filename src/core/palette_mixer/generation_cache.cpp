@@ -1,15 +1,20 @@
 #include "palette_mixer/generation_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/assets.h"
 #include "common/atomic_file.h"
 #include "common/log.h"
+#include "palette_mixer/generation_cache_format.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_catalog.h"
 
@@ -19,8 +24,6 @@ namespace {
 
 constexpr const char* kFilePrefix = "palette_cache_";
 constexpr const char* kFileSuffix = ".json";
-// Beside the three keys of the stored data; older files without it are stale.
-constexpr const char* kFingerprintKey = "engineFingerprint";
 
 // 64-bit FNV-1a: a change detector, not a security measure.
 std::uint64_t fnv1a(std::span<const std::byte> bytes) {
@@ -45,6 +48,33 @@ bool keepsCharacter(unsigned char c) {
 }
 
 bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The whole file in one read; nothing when it does not exist.
+std::optional<std::vector<std::byte>> readWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw std::system_error(errno, std::generic_category(), "cannot open");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw std::system_error(errno, std::generic_category(), "cannot inspect");
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error("not a regular file");
+    std::vector<std::byte> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read");
+        if (got == 0) break;  // shortened meanwhile: the reader finds it torn
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
 
 }  // namespace
 
@@ -89,19 +119,9 @@ std::filesystem::path GenerationCache::filePath(std::string_view paletteId) cons
 
 std::optional<GeneratedPaletteData> GenerationCache::load(std::string_view paletteId) const noexcept {
     try {
-        const auto path = filePath(paletteId);
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return std::nullopt;
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad()) throw std::runtime_error("read error");
-        const auto json = nlohmann::ordered_json::parse(text);
-        if (!json.is_object()) throw std::runtime_error("not an object");
-        auto fingerprint = json.find(kFingerprintKey);
-        if (fingerprint == json.end() || !fingerprint->is_string() || *fingerprint != fingerprint_) {
-            log::write("GenerationCache: " + path.filename().string() + " was made with other weights or paints");
-            return std::nullopt;
-        }
-        return GeneratedPaletteData::fromJson(json);
+        const auto bytes = readWholeFile(filePath(paletteId));
+        if (!bytes) return std::nullopt;
+        return readGenerationCache(*bytes, fingerprint_, CacheParts::Mixes).data;
     } catch (const std::exception& error) {
         try {
             log::write("GenerationCache: ignoring " + fileName(paletteId) + ": " + error.what());
@@ -113,12 +133,32 @@ std::optional<GeneratedPaletteData> GenerationCache::load(std::string_view palet
     }
 }
 
-void GenerationCache::save(std::string_view paletteId, const GeneratedPaletteData& data) const {
-    auto json = data.toJson();
-    json[kFingerprintKey] = fingerprint_;
-    // Strict: a name that is not valid UTF-8 must fail here, not write a file
-    // that can never be read back.
-    writeFileAtomically(filePath(paletteId), json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict));
+GenerationCache::Lookup GenerationCache::lookup(std::string_view paletteId, std::string_view signature) const noexcept {
+    Lookup result;
+    try {
+        const auto bytes = readWholeFile(filePath(paletteId));
+        if (!bytes) return result;
+        if (readGenerationCache(*bytes, fingerprint_, CacheParts::Header).data.signature == signature) {
+            result.hit = readGenerationCache(*bytes, fingerprint_, CacheParts::Mixes).data;
+        } else {
+            result.reusable = std::make_shared<const KnownPredictions>(
+                readGenerationCache(*bytes, fingerprint_, CacheParts::Predictions).predictions);
+        }
+    } catch (const std::exception& error) {
+        try {
+            log::write("GenerationCache: ignoring " + fileName(paletteId) + ": " + error.what());
+        } catch (...) {
+        }
+        return Lookup{};
+    } catch (...) {
+        return Lookup{};
+    }
+    return result;
+}
+
+void GenerationCache::save(std::string_view paletteId, const GeneratedPaletteData& data,
+                           const MixturePredictions& predictions) const {
+    writeFileAtomically(filePath(paletteId), encodeGenerationCache(data, predictions, fingerprint_));
 }
 
 }  // namespace hueloom::palette_mixer

@@ -1,15 +1,20 @@
 #pragma once
 // The generated mixtures of each palette, kept on disk so that reopening the
 // application or switching back to a palette needs no new generation run.
-// One JSON file per palette in a folder the caller chooses.
+// One file per palette in a folder the caller chooses, in the binary form of
+// generation_cache_format.h (the name keeps its ".json" ending, so a file
+// written by an older version, which held JSON text, is read as not a cache
+// file and replaced by the next save).
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "palette_mixer/generated_palette_data.h"
+#include "palette_mixer/known_predictions.h"
 
 namespace hueloom::palette_mixer {
 
@@ -26,13 +31,27 @@ public:
     // a file with another one counts as absent.
     GenerationCache(std::filesystem::path directory, std::string fingerprint);
 
-    // Nothing when the file is missing, unreadable, not valid JSON, not a
-    // generated palette, or made with another fingerprint. Never throws.
+    // Nothing when the file is missing, unreadable, torn, not a cache file
+    // of this format version, or made with another fingerprint. Never throws.
     std::optional<GeneratedPaletteData> load(std::string_view paletteId) const noexcept;
 
-    // Replaces the palette's file atomically; errors (std::system_error) reach
-    // the caller and leave any previous file intact.
-    void save(std::string_view paletteId, const GeneratedPaletteData& data) const;
+    // What the palette's file offers a run with `signature`.
+    struct Lookup {
+        // The stored data when the file was made with this very signature.
+        std::optional<GeneratedPaletteData> hit;
+        // Otherwise the predictions of the file's own run (made with this
+        // engine, for another signature), which an incremental run may reuse;
+        // null when there is no usable file.
+        std::shared_ptr<const KnownPredictions> reusable;
+    };
+    // One read of the file; unusable files count as absent. Never throws.
+    Lookup lookup(std::string_view paletteId, std::string_view signature) const noexcept;
+
+    // Replaces the palette's file atomically, with the run's predictions
+    // beside the data; errors (std::system_error, FormatError for text that
+    // cannot be stored) reach the caller and leave any previous file intact.
+    void save(std::string_view paletteId, const GeneratedPaletteData& data,
+              const MixturePredictions& predictions = {}) const;
 
     std::filesystem::path filePath(std::string_view paletteId) const;
 

@@ -26,6 +26,8 @@ PaintRgb paintRgb(const PaintColor& paint) {
 // Below this many mixtures a thread is not worth starting.
 constexpr std::size_t kMinimumMixturesPerThread = 1024;
 
+static_assert(kMaxGradientPaints == MixtureInputKey::kSlots, "a key holds every paint of a gradient");
+
 // A mixture of the batched run before its prediction: which palette paints,
 // the weights the mixer is given, the recipe's parts and how it is named.
 struct PlannedMix {
@@ -91,9 +93,8 @@ public:
                     }
     }
 
-    // The mixer's input for every planned mixture, built as `mix` builds it,
-    // with each palette paint's OkLab worked out once.
-    std::vector<PaintMixer::Input> inputs() const {
+    // Each palette paint's OkLab as the network sees it, worked out once.
+    std::vector<std::array<float, 3>> paintOkLab() const {
         std::vector<std::array<float, 3>> okLab;
         okLab.reserve(paints_.size());
         for (const auto& paint : paints_) {
@@ -101,6 +102,11 @@ public:
             const auto lab = PaintMixer::srgbToOklab(rgb[0] / kChannelMax, rgb[1] / kChannelMax, rgb[2] / kChannelMax);
             okLab.push_back({static_cast<float>(lab[0]), static_cast<float>(lab[1]), static_cast<float>(lab[2])});
         }
+        return okLab;
+    }
+
+    // The mixer's input for every planned mixture, built as `mix` builds it.
+    std::vector<PaintMixer::Input> inputs(const std::vector<std::array<float, 3>>& okLab) const {
         std::vector<PaintMixer::Input> inputs(planned_.size());
         parallelFor(planned_.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
             for (std::size_t p = begin; p < end; ++p) {
@@ -121,10 +127,17 @@ public:
         return inputs;
     }
 
+    // Which palette paints fill the network's slots of mixture p.
+    std::array<std::uint16_t, MixtureInputKey::kSlots> slots(std::size_t p) const {
+        std::array<std::uint16_t, MixtureInputKey::kSlots> paint;
+        paint.fill(MixturePredictions::kNoPaint);
+        for (std::size_t s = 0; s < planned_[p].count; ++s) paint[s] = planned_[p].paint[s];
+        return paint;
+    }
+
     // The planned mixture p as a recipe with the predicted colour.
-    MixedColor entry(std::size_t p, const PaintMixer::Output& predicted) const {
+    MixedColor entry(std::size_t p, const PredictedRgb& rgb) const {
         const PlannedMix& mix = planned_[p];
-        const PaintRgb rgb = PaintMixer::toRgb8(predicted);
         const RgbColor color{rgb[0], rgb[1], rgb[2]};
         MixedColor entry;
         entry.hex = color.toHex();
@@ -219,14 +232,41 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
 
 std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,
                                         const PaintMixer* mixer) {
+    return generatePaletteReusing(paints, options, mixer, nullptr).mixes;
+}
+
+namespace {
+
+MixtureInputKey keyOf(const PaintMixer::Input& input) {
+    static_assert(MixtureInputKey::kSlots <= PaintMixer::kSlotCount);
+    MixtureInputKey key;
+    for (std::size_t v = 0; v < 3 * MixtureInputKey::kSlots; ++v) key.values[v] = input[v];
+    for (std::size_t s = 0; s < MixtureInputKey::kSlots; ++s) {
+        key.values[3 * MixtureInputKey::kSlots + s] = input[PaintMixer::kFractionOffset + s];
+    }
+    return key;
+}
+
+PredictedRgb predictedRgb(const PaintMixer::Output& output) {
+    const PaintRgb rgb = PaintMixer::toRgb8(output);
+    return {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]), static_cast<std::uint8_t>(rgb[2])};
+}
+
+}  // namespace
+
+GenerationRun generatePaletteReusing(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                     const PaintMixer* mixer, const KnownPredictions* known) {
     const int steps = options.steps;
     const std::size_t n = paints.size();
-    std::vector<MixedColor> result;
-    if (n == 0) return result;
-    if (n == 1) return {baseEntry(paints[0])};
+    GenerationRun run;
+    if (n == 0) return run;
+    if (n == 1) {
+        run.mixes = {baseEntry(paints[0])};
+        return run;
+    }
     requireSteps(steps);
     requireMixer(mixer, n);
-    if (n > std::numeric_limits<std::uint16_t>::max() || steps > std::numeric_limits<std::uint16_t>::max()) {
+    if (n >= MixturePredictions::kNoPaint || steps > std::numeric_limits<std::uint16_t>::max()) {
         throw InvalidArgumentError("paints", static_cast<double>(n), "too many paints or steps for one generation");
     }
 
@@ -236,16 +276,52 @@ std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, cons
     if (options.includeTertiary && n >= kTripleSize) plan.addTriples(steps);
     if (options.includeQuaternary && n >= kQuadrupleSize) plan.addQuadruples(steps);
 
-    const auto inputs = plan.inputs();
-    std::vector<PaintMixer::Output> outputs(inputs.size());
-    mixer->forwardBatch(inputs, outputs);
+    run.predictions.paintOkLab = plan.paintOkLab();
+    const auto inputs = plan.inputs(run.predictions.paintOkLab);
+    auto& entries = run.predictions.entries;
+    entries.resize(inputs.size());
 
+    // The mixtures nobody has predicted yet, found in parallel and gathered
+    // in plan order.
+    std::vector<std::uint8_t> unknown(inputs.size(), 1);
+    parallelFor(inputs.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) {
+            auto& entry = entries[p];
+            entry.paint = plan.slots(p);
+            for (std::size_t s = 0; s < MixtureInputKey::kSlots; ++s) {
+                entry.fraction[s] = inputs[p][PaintMixer::kFractionOffset + s];
+            }
+            if (!known) continue;
+            if (const auto rgb = known->find(keyOf(inputs[p]))) {
+                entry.rgb = *rgb;
+                unknown[p] = 0;
+            }
+        }
+    });
+    std::vector<std::size_t> toPredict;
+    for (std::size_t p = 0; p < inputs.size(); ++p) {
+        if (unknown[p]) toPredict.push_back(p);
+    }
+    run.predictedCount = toPredict.size();
+    if (!toPredict.empty()) {
+        std::vector<PaintMixer::Input> newInputs;
+        if (toPredict.size() != inputs.size()) {
+            newInputs.resize(toPredict.size());
+            for (std::size_t q = 0; q < toPredict.size(); ++q) newInputs[q] = inputs[toPredict[q]];
+        }
+        const std::span<const PaintMixer::Input> batch = newInputs.empty() ? std::span(inputs) : std::span(newInputs);
+        std::vector<PaintMixer::Output> outputs(batch.size());
+        mixer->forwardBatch(batch, outputs);
+        for (std::size_t q = 0; q < toPredict.size(); ++q) entries[toPredict[q]].rgb = predictedRgb(outputs[q]);
+    }
+
+    auto& result = run.mixes;
     result.resize(n + plan.size());
     for (std::size_t i = 0; i < n; ++i) result[i] = baseEntry(paints[i]);
     parallelFor(plan.size(), kMinimumMixturesPerThread, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t p = begin; p < end; ++p) result[n + p] = plan.entry(p, outputs[p]);
+        for (std::size_t p = begin; p < end; ++p) result[n + p] = plan.entry(p, entries[p].rgb);
     });
-    return result;
+    return run;
 }
 
 std::uint64_t mixtureCount(std::size_t paintCount, const GenerationOptions& options) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "palette_mixer/generation_options.h"
+#include "palette_mixer/known_predictions.h"
 #include "palette_mixer/mixed_color.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_color.h"
@@ -42,6 +43,23 @@ std::vector<MixedColor> _generateGradient(std::span<const PaintColor> paints, st
 // generation of core_reference/mix_generation_one_by_one.h.
 std::vector<MixedColor> generatePalette(std::span<const PaintColor> paints, const GenerationOptions& options,
                                         const PaintMixer* mixer);
+
+// A generation run with what it predicted.
+struct GenerationRun {
+    std::vector<MixedColor> mixes;
+    // The network's inputs and answers for every mixture after the base
+    // entries, in the order of `mixes`: what a later run may reuse.
+    MixturePredictions predictions;
+    // How many of them went through the network in this run.
+    std::size_t predictedCount = 0;
+};
+
+// generatePalette, taking each prediction whose inputs `known` holds from
+// there instead of the network. The mixes equal generatePalette's bit for
+// bit whatever `known` holds, as long as it holds this mixer's answers.
+// `known` may be null (everything is predicted).
+GenerationRun generatePaletteReusing(std::span<const PaintColor> paints, const GenerationOptions& options,
+                                     const PaintMixer* mixer, const KnownPredictions* known);
 
 // How many mixtures generatePalette returns for `paintCount` paints.
 std::uint64_t mixtureCount(std::size_t paintCount, const GenerationOptions& options);
