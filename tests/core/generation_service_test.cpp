@@ -316,3 +316,22 @@ TEST(GenerationService, DestroyedServiceCallsNothingBack) {
         EXPECT_EQ(service, nullptr);
     }
 }
+
+// Earlier predictions handed to the service reach the worker: an added
+// paint's mixtures are all that is predicted, and the outcome carries the
+// run's predictions for the cache.
+TEST(GenerationService, ReusesKnownPredictionsAndReportsThem) {
+    pm::GenerationService service([] { return weights(); });
+    const auto before = service.generate(kEverything, palette(4));
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->predictedCount, before->mixes.size() - 4);
+    EXPECT_EQ(before->predictions.entries.size(), before->mixes.size() - 4);
+
+    const auto known = std::make_shared<const pm::KnownPredictions>(before->predictions);
+    const auto after = service.generate(kEverything, palette(5), known);
+    const auto fromScratch = service.generate(kEverything, palette(5));
+    ASSERT_TRUE(after.has_value() && fromScratch.has_value());
+    EXPECT_EQ(after->mixes, fromScratch->mixes);
+    EXPECT_EQ(after->predictions, fromScratch->predictions);
+    EXPECT_EQ(after->predictedCount, pm::mixtureCount(5, kEverything) - pm::mixtureCount(4, kEverything) - 1);
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/portable_random.h"
 #include "core_reference/mix_generation_one_by_one.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/mix_generation.h"
@@ -181,4 +183,138 @@ TEST(MixGeneration, Failures) {
         EXPECT_THROW(pm::generatePalette(broken, pairsOnly(3), &mixer()), hueloom::FormatError) << hex;
         EXPECT_THROW(pm::generatePaletteOneByOne(broken, pairsOnly(3), &mixer()), hueloom::FormatError) << hex;
     }
+}
+
+namespace {
+
+// A palette and its settings between two runs.
+struct PaletteState {
+    std::vector<pm::PaintColor> paints;
+    pm::GenerationOptions options;
+};
+
+enum class Edit { AddPaint, RemovePaint, Reorder, ChangeSteps, ToggleTriples, ToggleQuadruples };
+
+const char* nameOf(Edit edit) {
+    switch (edit) {
+        case Edit::AddPaint: return "add a paint";
+        case Edit::RemovePaint: return "remove a paint";
+        case Edit::Reorder: return "reorder";
+        case Edit::ChangeSteps: return "change the steps";
+        case Edit::ToggleTriples: return "toggle triples";
+        case Edit::ToggleQuadruples: return "toggle quadruples";
+    }
+    return "?";
+}
+
+bool contains(const std::vector<pm::PaintColor>& list, const pm::PaintColor& paint) {
+    for (const auto& p : list) {
+        if (p.code == paint.code) return true;
+    }
+    return false;
+}
+
+// Applies `edit` at random; returns how many mixtures the edited palette
+// must predict when the earlier run's predictions are at hand, or nothing
+// when that number is not fixed by the edit alone.
+std::optional<std::uint64_t> applyEdit(Edit edit, PaletteState& state, hueloom::PortableRandom& random) {
+    auto& list = state.paints;
+    const auto before = pm::mixtureCount(list.size(), state.options);
+    switch (edit) {
+        case Edit::AddPaint: {
+            std::vector<pm::PaintColor> unused;
+            for (const auto& p : paints()) {
+                if (!contains(list, p)) unused.push_back(p);
+            }
+            const auto at = random.nextBelow(static_cast<std::uint32_t>(list.size() + 1));
+            list.insert(list.begin() + at, unused[random.nextBelow(static_cast<std::uint32_t>(unused.size()))]);
+            // Every mixture with the new paint but its base entry; nothing else.
+            return pm::mixtureCount(list.size(), state.options) - before - 1;
+        }
+        case Edit::RemovePaint:
+            list.erase(list.begin() + random.nextBelow(static_cast<std::uint32_t>(list.size())));
+            return 0;
+        case Edit::Reorder: {
+            const auto a = random.nextBelow(static_cast<std::uint32_t>(list.size()));
+            const auto b = random.nextBelow(static_cast<std::uint32_t>(list.size()));
+            std::swap(list[a], list[b]);
+            return std::nullopt;
+        }
+        case Edit::ChangeSteps:
+            state.options.steps = 3 + static_cast<int>(random.nextBelow(11));
+            return std::nullopt;
+        case Edit::ToggleTriples: {
+            state.options.includeTertiary = !state.options.includeTertiary;
+            const auto after = pm::mixtureCount(list.size(), state.options);
+            return after > before ? after - before : 0;
+        }
+        case Edit::ToggleQuadruples: {
+            state.options.includeQuaternary = !state.options.includeQuaternary;
+            const auto after = pm::mixtureCount(list.size(), state.options);
+            return after > before ? after - before : 0;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Each run reuses the previous run's predictions and must give exactly the
+// mixtures of a generation from scratch, order and names included, while
+// predicting only what the edit made new.
+TEST(IncrementalGeneration, EqualsAFullRegenerationAfterRandomEdits) {
+    const struct {
+        std::uint32_t seed;
+        std::vector<Edit> edits;
+    } cases[] = {
+        {1, {Edit::AddPaint, Edit::AddPaint, Edit::RemovePaint, Edit::Reorder, Edit::AddPaint, Edit::RemovePaint}},
+        {2, {Edit::Reorder, Edit::Reorder, Edit::ChangeSteps, Edit::AddPaint, Edit::ChangeSteps}},
+        {3, {Edit::ToggleTriples, Edit::AddPaint, Edit::ToggleQuadruples, Edit::RemovePaint, Edit::ToggleTriples}},
+        {4, {Edit::ToggleQuadruples, Edit::ToggleQuadruples, Edit::Reorder, Edit::RemovePaint, Edit::AddPaint}},
+        {5, {Edit::ChangeSteps, Edit::RemovePaint, Edit::RemovePaint, Edit::AddPaint, Edit::Reorder,
+             Edit::ToggleTriples}},
+    };
+    for (const auto& c : cases) {
+        hueloom::PortableRandom random(c.seed);
+        PaletteState state{{}, {.includeTertiary = true, .includeQuaternary = true, .steps = 5}};
+        for (std::size_t i = 0; i < 5; ++i) {
+            state.paints.push_back(paints()[(c.seed * 3 + i * 5) % paints().size()]);
+        }
+        auto previous = pm::generatePaletteReusing(state.paints, state.options, &mixer(), nullptr);
+        EXPECT_EQ(previous.predictedCount, pm::mixtureCount(state.paints.size(), state.options) - state.paints.size());
+        for (std::size_t step = 0; step < c.edits.size(); ++step) {
+            const Edit edit = c.edits[step];
+            const auto expectedPredictions = applyEdit(edit, state, random);
+            const pm::KnownPredictions known(previous.predictions);
+            auto edited = pm::generatePaletteReusing(state.paints, state.options, &mixer(), &known);
+            const auto full = pm::generatePaletteReusing(state.paints, state.options, &mixer(), nullptr);
+            const std::string where = "seed " + std::to_string(c.seed) + ", edit " + std::to_string(step + 1) +
+                                      " (" + nameOf(edit) + ")";
+            ASSERT_EQ(edited.mixes.size(), full.mixes.size()) << where;
+            for (std::size_t k = 0; k < full.mixes.size(); ++k) {
+                ASSERT_EQ(edited.mixes[k], full.mixes[k]) << where << ", mixture " << k;
+            }
+            EXPECT_EQ(edited.predictions, full.predictions) << where;
+            EXPECT_LE(edited.predictedCount, full.predictedCount) << where;
+            if (expectedPredictions) {
+                EXPECT_EQ(edited.predictedCount, *expectedPredictions) << where;
+            }
+            previous = std::move(edited);
+        }
+    }
+}
+
+// Reused predictions are taken as they are: a wrong one shows in the result,
+// so the lookup really is what supplies the colours it finds.
+TEST(IncrementalGeneration, KnownPredictionsSupplyTheColours) {
+    const auto palette = first(3);
+    const auto options = pairsOnly(3);
+    const auto full = pm::generatePaletteReusing(palette, options, &mixer(), nullptr);
+    auto altered = full.predictions;
+    altered.entries[1].rgb = {1, 2, 3};
+    const pm::KnownPredictions known(altered);
+    const auto reused = pm::generatePaletteReusing(palette, options, &mixer(), &known);
+    EXPECT_EQ(reused.predictedCount, 0u);
+    EXPECT_EQ(reused.mixes[palette.size() + 1].hex, "#010203");
+    EXPECT_EQ(reused.mixes[palette.size() + 2], full.mixes[palette.size() + 2]);
 }

@@ -143,7 +143,8 @@ struct GenerationService::State {
     }
 
     // The pool task of request n.
-    void work(std::uint64_t n, const GenerationOptions& options, std::vector<PaintColor> paints) {
+    void work(std::uint64_t n, const GenerationOptions& options, std::vector<PaintColor> paints,
+              std::shared_ptr<const KnownPredictions> known) {
         if (!wanted(n)) return;  // answered or overtaken before it began: skip the work
         GenerationOutcome outcome;
         try {
@@ -152,7 +153,11 @@ struct GenerationService::State {
             request.neuralWeights = sharedWeights();
             if (!request.neuralWeights || !wanted(n)) return;
             request.paints = std::move(paints);
-            outcome.mixes = _generatePaletteInWorker(request);
+            request.known = std::move(known);
+            GenerationRun run = _generateRunInWorker(request);
+            outcome.mixes = std::move(run.mixes);
+            outcome.predictions = std::move(run.predictions);
+            outcome.predictedCount = run.predictedCount;
             outcome.status = GenerationOutcome::Status::Generated;
         } catch (...) {
             outcome = failed(std::current_exception());
@@ -196,15 +201,24 @@ std::vector<std::byte> GenerationService::_loadNeuralWeights() {
 }
 
 std::vector<MixedColor> GenerationService::_generatePaletteInWorker(const GenerationRequest& request) {
+    return _generateRunInWorker(request).mixes;
+}
+
+GenerationRun GenerationService::_generateRunInWorker(const GenerationRequest& request) {
     std::optional<PaintMixer> mixer;
     if (request.neuralWeights) {
         mixer.emplace();
         mixer->loadFromBytes(*request.neuralWeights);
     }
-    return generatePalette(request.paints, request.options, mixer ? &*mixer : nullptr);
+    GenerationRun run =
+        generatePaletteReusing(request.paints, request.options, mixer ? &*mixer : nullptr, request.known.get());
+    log::write("GenerationService: " + std::to_string(run.mixes.size()) + " mixtures, " +
+               std::to_string(run.predictedCount) + " of them predicted");
+    return run;
 }
 
-std::uint64_t GenerationService::start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done) {
+std::uint64_t GenerationService::start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done,
+                                      std::shared_ptr<const KnownPredictions> known) {
     GenerationOptions clamped = options;
     clamped.steps = std::clamp(options.steps, kMinSteps, kMaxSteps);
 
@@ -240,21 +254,24 @@ std::uint64_t GenerationService::start(const GenerationOptions& options, std::ve
         });
     }
 
-    TaskPool::shared().submit([state = state_, n, clamped, paints = std::move(paints)]() mutable {
-        state->work(n, clamped, std::move(paints));
+    TaskPool::shared().submit([state = state_, n, clamped, paints = std::move(paints), known = std::move(known)]() mutable {
+        state->work(n, clamped, std::move(paints), std::move(known));
     });
     return n;
 }
 
 std::optional<GenerationResult> GenerationService::generate(const GenerationOptions& options,
-                                                            std::vector<PaintColor> paints) {
+                                                            std::vector<PaintColor> paints,
+                                                            std::shared_ptr<const KnownPredictions> known) {
     auto answer = std::make_shared<std::promise<GenerationOutcome>>();
     auto outcome = answer->get_future();
-    start(options, std::move(paints), [answer](GenerationOutcome o) { answer->set_value(std::move(o)); });
+    start(
+        options, std::move(paints), [answer](GenerationOutcome o) { answer->set_value(std::move(o)); },
+        std::move(known));
     GenerationOutcome ended = outcome.get();
     switch (ended.status) {
         case GenerationOutcome::Status::Generated:
-            return GenerationResult{std::move(ended.mixes)};
+            return GenerationResult{std::move(ended.mixes), std::move(ended.predictions), ended.predictedCount};
         case GenerationOutcome::Status::Superseded:
             return std::nullopt;
         case GenerationOutcome::Status::Failed:

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "palette_mixer/generation_options.h"
+#include "palette_mixer/known_predictions.h"
+#include "palette_mixer/mix_generation.h"
 #include "palette_mixer/mixed_color.h"
 #include "palette_mixer/paint_color.h"
 
@@ -26,6 +28,8 @@ namespace hueloom::palette_mixer {
 
 struct GenerationResult {
     std::vector<MixedColor> mixes;
+    MixturePredictions predictions;  // for the cache
+    std::size_t predictedCount = 0;  // how many the network made in this run
 };
 
 // A generation that did not finish within the time limit.
@@ -44,6 +48,10 @@ struct GenerationOutcome {
     std::uint64_t request = 0;  // the number `start` returned
     Status status = Status::Failed;
     std::vector<MixedColor> mixes;
+    // With Generated: the run's predictions (for the cache) and how many of
+    // them the network made in this run, the others being reused.
+    MixturePredictions predictions;
+    std::size_t predictedCount = 0;
     // The weights loader's error, the generation's own (FormatError,
     // InvalidArgumentError, std::out_of_range for short weights …), or
     // GenerationTimeoutError when the time limit passed first.
@@ -56,6 +64,8 @@ struct GenerationRequest {
     GenerationOptions options;  // steps already clamped to 3..13
     std::shared_ptr<const std::vector<std::byte>> neuralWeights;  // null: no mixer
     std::vector<PaintColor> paints;
+    // Earlier predictions of this engine to reuse; null: predict everything.
+    std::shared_ptr<const KnownPredictions> known;
 };
 
 class GenerationService {
@@ -98,13 +108,20 @@ public:
     // `done` should only hand the outcome on (post it to the caller's own
     // thread or fulfil a promise): those threads serve everyone. Safe to
     // call from several threads at once.
-    std::uint64_t start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done);
+    //
+    // `known` (may be null) holds earlier predictions of the same engine,
+    // for instance those of the palette's cache file before an edit: the
+    // mixtures whose network inputs it holds are not predicted again, and
+    // the result is the same bit for bit.
+    std::uint64_t start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done,
+                        std::shared_ptr<const KnownPredictions> known = nullptr);
 
     // `start`, then waits for its outcome: the mixes; nothing when
     // superseded; the error rethrown when it failed. For callers that may
     // block (the command line, tests); never call it from a task of the
     // core's pool, whose workers it would hold.
-    std::optional<GenerationResult> generate(const GenerationOptions& options, std::vector<PaintColor> paints);
+    std::optional<GenerationResult> generate(const GenerationOptions& options, std::vector<PaintColor> paints,
+                                             std::shared_ptr<const KnownPredictions> known = nullptr);
 
     // The number of the newest request so far (0 before the first).
     std::uint64_t latestRequest() const;
@@ -115,6 +132,8 @@ public:
     // The worker's body: a mixer built from the request's weights (none when
     // absent), then generatePalette.
     static std::vector<MixedColor> _generatePaletteInWorker(const GenerationRequest& request);
+    // The same with the run's predictions, reusing the request's known ones.
+    static GenerationRun _generateRunInWorker(const GenerationRequest& request);
 
 private:
     // Shared with the workers and the deadlines, so it outlives the service
