@@ -16,9 +16,11 @@
 #include <mutex>
 #include <thread>
 
+#include "common/log.h"
 #include "common/task_pool.h"
 #include "palette_mixer/generated_palette_data.h"
 #include "palette_mixer/generation_cache.h"
+#include "palette_mixer/mix_generation.h"
 #include "screens/palette_session.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
@@ -260,6 +262,51 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(session->mixCount(), 3);
         QCOMPARE(_work->count(QStringLiteral("generate")), 1);
+    }
+
+    // Switching quadruples on after a generation predicts the quadruples
+    // only: the rest comes from the predictions the cache file kept. The
+    // service's log line says how many mixtures the network made.
+    void aSettingChangePredictsOnlyWhatIsNew() {
+        auto lines = std::make_shared<QStringList>();
+        auto linesMutex = std::make_shared<std::mutex>();
+        hueloom::log::setSink([lines, linesMutex](std::string_view line) {
+            const std::lock_guard lock(*linesMutex);
+            lines->append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        });
+        struct RestoreLog {
+            ~RestoreLog() { hueloom::log::setSink({}); }
+        } restore;
+        auto predictedCounts = [&] {
+            const std::lock_guard lock(*linesMutex);
+            QStringList counts;
+            for (const QString& line : *lines) {
+                if (line.startsWith(QStringLiteral("GenerationService: "))) counts.append(line);
+            }
+            return counts;
+        };
+
+        auto session = makeSession();
+        session->setIncludeQuaternary(false);
+        session->load();  // Zorn, not cached: everything predicted
+        QTRY_VERIFY_WITH_TIMEOUT(cacheWritten(QStringLiteral("zorn")) && session->mixCount() > 0, 60000);
+        const pm::GenerationOptions before{.includeTertiary = true, .includeQuaternary = false, .steps = 13};
+        const pm::GenerationOptions after{.includeTertiary = true, .includeQuaternary = true, .steps = 13};
+        const auto firstCount = pm::mixtureCount(kZornCodes.size(), before);
+        QCOMPARE(session->mixCount(), static_cast<int>(firstCount));
+        hueloom::TaskPool::shared().waitUntilIdle();
+
+        session->setIncludeQuaternary(true);
+        const auto secondCount = pm::mixtureCount(kZornCodes.size(), after);
+        QTRY_COMPARE_WITH_TIMEOUT(session->mixCount(), static_cast<int>(secondCount), 60000);
+        const QStringList counts = predictedCounts();
+        QCOMPARE(counts.size(), 2);
+        QCOMPARE(counts[0], QStringLiteral("GenerationService: %1 mixtures, %2 of them predicted")
+                                .arg(firstCount)
+                                .arg(firstCount - kZornCodes.size()));
+        QCOMPARE(counts[1], QStringLiteral("GenerationService: %1 mixtures, %2 of them predicted")
+                                .arg(secondCount)
+                                .arg(secondCount - firstCount));
     }
 
     // The first generation is still waiting for its weights when a second one

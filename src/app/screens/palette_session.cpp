@@ -43,6 +43,7 @@ pm::GenerationService::WeightsLoader observedWeightsLoader(pm::GenerationService
 struct PaletteSession::GenerationAnswer {
     std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: not in the cache
     std::shared_ptr<const pm::PreparedMixes> prepared;
+    std::shared_ptr<const pm::KnownPredictions> reusable;  // with no mixes: what the file offers
 
     static GenerationAnswer of(std::vector<pm::MixedColor> mixes, std::vector<pm::PaintColor> paints) {
         pm::precomputeOkLab(mixes);
@@ -222,7 +223,7 @@ void PaletteSession::triggerGeneration(const QString& paletteId) {
     }
     GenerationRun run{++_generationRequestId, paletteId,
                       pm::GeneratedPaletteData::createSignature(codes, _generationOptions(steps)),
-                      resolvePaints(codes), steps};
+                      resolvePaints(codes), steps, nullptr};
     _lastGenerationPaletteId = paletteId;
 
     // The cache file is read off the interface thread; it may be megabytes.
@@ -231,9 +232,9 @@ void PaletteSession::triggerGeneration(const QString& paletteId) {
         [observer = _deps.backgroundWorkObserver, cache = *_generationCache, id = paletteId.toStdString(),
          signature = run.signature, paints = run.paints] {
             if (observer) observer("cache");
-            auto cached = cache.load(id);
-            if (!cached || cached->signature != signature) return GenerationAnswer{};
-            return GenerationAnswer::of(std::move(cached->mixes), paints);
+            auto found = cache.lookup(id, signature);
+            if (!found.hit) return GenerationAnswer{nullptr, nullptr, std::move(found.reusable)};
+            return GenerationAnswer::of(std::move(found.hit->mixes), paints);
         },
         [this, run](std::optional<GenerationAnswer> hit, std::exception_ptr) mutable {
             if (run.id != _generationRequestId) return;
@@ -242,6 +243,7 @@ void PaletteSession::triggerGeneration(const QString& paletteId) {
                 _markInitialGenerationDone();
                 return;
             }
+            if (hit) run.reusable = std::move(hit->reusable);
             _setGenerationOverlay(true, false, QString());
             if (_initialGenerationDone) {
                 _continueGeneration(std::move(run));
@@ -265,17 +267,19 @@ void PaletteSession::_continueGeneration(GenerationRun run) {
 void PaletteSession::_runGeneration(GenerationRun run) {
     const pm::GenerationOptions options = _generationOptions(run.steps);
     std::vector<pm::PaintColor> paints = run.paints;
+    auto reusable = std::move(run.reusable);
     _generationService->start(options, std::move(paints),
                               replyOnOwnerThread<pm::GenerationOutcome>(
                                   this, [this, run = std::move(run)](pm::GenerationOutcome outcome) mutable {
                                       _generationEnded(std::move(run), std::move(outcome));
-                                  }));
+                                  }),
+                              std::move(reusable));
 }
 
 void PaletteSession::_generationEnded(GenerationRun run, pm::GenerationOutcome outcome) {
     switch (outcome.status) {
         case pm::GenerationOutcome::Status::Generated:
-            _keepGeneratedMixes(std::move(run), std::move(outcome.mixes));
+            _keepGeneratedMixes(std::move(run), std::move(outcome.mixes), std::move(outcome.predictions));
             return;
         case pm::GenerationOutcome::Status::Superseded:
             // A newer request answers instead; the first wait is over all the same.
@@ -291,17 +295,19 @@ void PaletteSession::_generationEnded(GenerationRun run, pm::GenerationOutcome o
     }
 }
 
-void PaletteSession::_keepGeneratedMixes(GenerationRun run, std::vector<pm::MixedColor> mixes) {
+void PaletteSession::_keepGeneratedMixes(GenerationRun run, std::vector<pm::MixedColor> mixes,
+                                         pm::MixturePredictions predictions) {
     const quint64 runId = run.id;
-    // Saving (megabytes of JSON) and preparing the matcher's facts run off the
+    // Saving (megabytes) and preparing the matcher's facts run off the
     // interface thread. The mixes are cached even when a newer request has
     // overtaken this one: they are that palette's all the same.
     runInBackground(
         this,
         [cache = *_generationCache, id = run.paletteId.toStdString(), signature = std::move(run.signature),
-         paints = std::move(run.paints), mixes = std::move(mixes)]() mutable {
+         paints = std::move(run.paints), mixes = std::move(mixes), predictions = std::move(predictions)]() mutable {
             try {
-                cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), mixes});
+                cache.save(id, pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), mixes},
+                           predictions);
             } catch (const std::exception& error) {
                 // The mixes are good; only the next start will have to generate them again.
                 appLog(QStringLiteral("GenerationCache: cannot save the palette: ") + QString::fromUtf8(error.what()));

@@ -151,6 +151,9 @@ private:
         std::string signature;
         std::vector<palette_mixer::PaintColor> paints;
         int steps = 0;
+        // The predictions of the palette's earlier run (its cache file of
+        // another signature), which this run need not make again.
+        std::shared_ptr<const palette_mixer::KnownPredictions> reusable;
     };
 
     void _loadBrand();
@@ -164,7 +167,8 @@ private:
     void _continueGeneration(GenerationRun run);
     void _runGeneration(GenerationRun run);
     void _generationEnded(GenerationRun run, palette_mixer::GenerationOutcome outcome);
-    void _keepGeneratedMixes(GenerationRun run, std::vector<palette_mixer::MixedColor> mixes);
+    void _keepGeneratedMixes(GenerationRun run, std::vector<palette_mixer::MixedColor> mixes,
+                             palette_mixer::MixturePredictions predictions);
     void _showGenerationFailure(const QString& reason);
     void _setMixes(std::shared_ptr<const std::vector<palette_mixer::MixedColor>> mixes,
                    std::shared_ptr<const palette_mixer::PreparedMixes> prepared);
