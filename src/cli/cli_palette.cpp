@@ -1,7 +1,10 @@
 #include "cli_palette.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
+#include "common/log.h"
 #include "palette_mixer/generation_service.h"
 #include "palette_mixer/mix_generation.h"
 #include "palette_mixer/paint_catalog.h"
@@ -22,9 +25,24 @@ std::vector<std::string> presetCodes(const std::string& id) {
     throw CliError("unknown palette \"" + id + "\"");
 }
 
+// The cache file of a --codes palette: one per list, the order included (it
+// orders the mixtures), short whatever the list's length.
+std::string codesPaletteId(const std::vector<std::string>& codes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto& code : codes) {
+        for (const char c : code + ",") {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("cli_codes_") + text;
+}
+
 }  // namespace
 
-std::vector<std::string> generationFlags() { return {"tertiary", "quaternary"}; }
+std::vector<std::string> generationFlags() { return {"tertiary", "quaternary", "no-cache", "verbose"}; }
 
 GenerationArguments readGenerationArguments(Arguments& arguments) {
     GenerationArguments result;
@@ -33,8 +51,10 @@ GenerationArguments readGenerationArguments(Arguments& arguments) {
     if (palette.has_value() == codes.has_value()) throw CliError("give exactly one of --palette and --codes");
     if (palette) {
         result.codes = presetCodes(*palette);
+        result.paletteId = *palette;
     } else {
         result.codes = split(*codes, ',');
+        result.paletteId = codesPaletteId(result.codes);
     }
     const auto& catalogue = palette_mixer::PaintCatalog::loadEmbedded();
     for (const auto& code : result.codes) {
@@ -50,6 +70,8 @@ GenerationArguments readGenerationArguments(Arguments& arguments) {
     }
     result.options.includeTertiary = arguments.flag("tertiary");
     result.options.includeQuaternary = arguments.flag("quaternary");
+    result.useCache = !arguments.flag("no-cache");
+    if (arguments.flag("verbose")) log::setSink({});
 
     auto clamped = result.options;
     clamped.steps = std::clamp(clamped.steps, palette_mixer::GenerationService::kMinSteps,

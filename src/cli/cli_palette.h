@@ -11,14 +11,19 @@
 namespace hueloom::cli {
 
 struct GenerationArguments {
+    // The preset's id (the application's cache file of that palette), or
+    // for --codes an id made from the list, in its order.
+    std::string paletteId;
     std::vector<std::string> codes;  // as given or as the preset lists them
     std::vector<palette_mixer::PaintColor> paints;
     // Steps as given (the generation clamps them); triples and quadruples
     // only when their flags are given.
     palette_mixer::GenerationOptions options{.includeTertiary = false, .includeQuaternary = false};
+    bool useCache = true;  // off with --no-cache
 };
 
-// Reads --palette / --codes, --steps, --tertiary and --quaternary. CliError
+// Reads --palette / --codes, --steps, --tertiary, --quaternary, --no-cache
+// and --verbose (which sends the engine's log lines to stderr). CliError
 // (bad input) for an unknown preset or code, a bad step count, or a palette
 // whose generation would be unreasonably large.
 GenerationArguments readGenerationArguments(Arguments& arguments);

@@ -1,10 +1,10 @@
 #include <nlohmann/json.hpp>
 
+#include "cli_generation.h"
 #include "cli_palette.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "palette_mixer/displayed_percentages.h"
-#include "palette_mixer/generation_service.h"
 #include "palette_mixer/recipe_pick.h"
 
 namespace hueloom::cli {
@@ -12,6 +12,7 @@ namespace hueloom::cli {
 const char* const kMatchUsage =
     "usage: hueloom-cli match (--palette ID | --codes C1,C2,...) --color #RRGGBB\n"
     "                         [--flesh] [--landscape] [--steps N] [--tertiary] [--quaternary]\n"
+    "                         [--no-cache] [--verbose]\n"
     "\n"
     "Finds recipes for a picked colour the way a pick in the application does:\n"
     "generates the palette's mixtures, ranks them all (12 arranged by hue), then\n"
@@ -19,7 +20,9 @@ const char* const kMatchUsage =
     "dropped). --flesh and --landscape turn on the focus rules (not both).\n"
     "Prints the target L*a*b*, the recipes in hue order and the index of the best.\n"
     "Each recipe has its stored parts (\"mix\") and the whole percentages to read\n"
-    "(\"percent\"), apportioned to sum to exactly 100.\n";
+    "(\"percent\"), apportioned to sum to exactly 100.\n"
+    "The mixtures come from the application's generation cache as for generate;\n"
+    "--no-cache neither reads nor writes it, --verbose logs to stderr.\n";
 
 namespace {
 
@@ -65,13 +68,10 @@ void runMatch(const std::vector<std::string>& args) {
     // The application switches one focus off when the other goes on.
     if (flesh && landscape) throw CliError("--flesh and --landscape cannot be used together");
 
-    palette_mixer::GenerationService service;
-    auto result = service.generate(request.options, request.paints);
-    if (!result) throw CliError("the generation was superseded", kExitFailure);
 
     const auto target = palette_mixer::pickedColorTarget(color);
     const palette_mixer::PreparedMixes prepared(
-        std::make_shared<const std::vector<palette_mixer::MixedColor>>(std::move(result->mixes)), request.paints);
+        std::make_shared<const std::vector<palette_mixer::MixedColor>>(generatedMixes(request)), request.paints);
     const auto pick = palette_mixer::pickRecipes(target, prepared, flesh, landscape);
 
     nlohmann::ordered_json matches = nlohmann::ordered_json::array();

@@ -5,9 +5,11 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli_support.h"
+#include "common/log.h"
 #include "commands.h"
 
 namespace {
@@ -53,6 +55,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's debug log stays quiet: stderr carries the one error line.
+    // --verbose, where a command offers it, sends the log there too.
+    hueloom::log::setSink([](std::string_view) {});
     try {
         return run(argc, argv);
     } catch (const hueloom::cli::CliError& error) {

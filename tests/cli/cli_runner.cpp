@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -16,7 +18,21 @@ std::string readAll(int fd) {
 }
 }  // namespace
 
-CliResult runCli(const std::vector<std::string>& args) {
+const std::string& defaultCliDataFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/hueloom-cli-data-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(defaultCliDataFolder(), ignored);
+        });
+        return std::string(pattern);
+    }();
+    return folder;
+}
+
+CliResult runCli(const std::vector<std::string>& args, const Environment& environment) {
+    const std::string dataFolder = defaultCliDataFolder();
     // stdout and stderr go to temporary files so a large output cannot deadlock a pipe.
     char outPath[] = "/tmp/hueloom-cli-out-XXXXXX";
     char errPath[] = "/tmp/hueloom-cli-err-XXXXXX";
@@ -29,6 +45,8 @@ CliResult runCli(const std::vector<std::string>& args) {
         dup2(errFd, 2);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, 0);
+        setenv("XDG_DATA_HOME", dataFolder.c_str(), 1);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         std::string program = HUELOOM_CLI_PATH;
         argv.push_back(program.data());

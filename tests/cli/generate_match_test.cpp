@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "cli_runner.h"
 #include "common/assets.h"
 #include "palette_mixer/generation_service.h"
+#include "palette_mixer/mix_generation.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_catalog.h"
 #include "palette_mixer/recipe_pick.h"
@@ -121,4 +127,114 @@ TEST(CliGenerateMatch, MatchRunsTheApplicationsPick) {
         EXPECT_EQ(total, 100) << i;
     }
     EXPECT_EQ(doc["selected"], pick.selectedIndex);
+}
+
+namespace {
+
+// A data folder of one test, removed when it ends.
+class DataFolder {
+public:
+    DataFolder() {
+        char pattern[] = "/tmp/hueloom-cli-cache-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Environment environment() const { return {{"XDG_DATA_HOME", path_.string()}}; }
+    std::filesystem::path cacheFile(const std::string& paletteId) const {
+        return path_ / "hueloom" / "generation_cache" / ("palette_cache_" + paletteId + ".json");
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The service's log line of a generation: "<all> mixtures, <n> of them predicted".
+std::string generationLine(std::uint64_t all, std::uint64_t predicted) {
+    return "GenerationService: " + std::to_string(all) + " mixtures, " + std::to_string(predicted) +
+           " of them predicted";
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The first call generates and writes the application's cache file; the
+// second reads it back and predicts nothing; a setting changed predicts only
+// the new mixtures; --no-cache predicts everything and leaves the file alone.
+// Every call prints the same mixtures a generation from scratch gives.
+TEST(CliGenerateMatch, GenerateAndMatchUseTheApplicationsCache) {
+    if (!weightsShipped()) GTEST_SKIP() << "needs the shipped weights";
+    const DataFolder data;
+    const pm::GenerationOptions pairs{.includeTertiary = false, .includeQuaternary = false, .steps = 13};
+    const pm::GenerationOptions triples{.includeTertiary = true, .includeQuaternary = false, .steps = 13};
+    const auto pairCount = pm::mixtureCount(4, pairs);
+    const auto tripleCount = pm::mixtureCount(4, triples);
+    const std::vector<std::string> zorn = {"generate", "--palette", "zorn", "--verbose"};
+    std::vector<std::string> zornTriples = zorn;
+    zornTriples.push_back("--tertiary");
+
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+        std::string logged;  // the line that must be on stderr
+        bool generates;
+    } steps[] = {
+        {"first call", zorn, generationLine(pairCount, pairCount - 4), true},
+        {"repeated call", zorn, "GenerationCache: " + std::to_string(pairCount) + " mixtures read from "
+                                    "palette_cache_zorn.json", false},
+        {"triples switched on", zornTriples, generationLine(tripleCount, tripleCount - pairCount), true},
+        {"triples again", zornTriples, "GenerationCache: " + std::to_string(tripleCount) + " mixtures read from "
+                                           "palette_cache_zorn.json", false},
+        {"match reads the cache", {"match", "--palette", "zorn", "--tertiary", "--color", "#C89B7B", "--verbose"},
+         "GenerationCache: " + std::to_string(tripleCount) + " mixtures read from palette_cache_zorn.json", false},
+    };
+    std::map<std::size_t, std::string> outputByCount;
+    for (const auto& step : steps) {
+        const auto result = runCli(step.args, data.environment());
+        ASSERT_EQ(result.exitCode, 0) << step.label << ": " << result.err;
+        EXPECT_NE(result.err.find(step.logged + "\n"), std::string::npos) << step.label << ": " << result.err;
+        EXPECT_EQ(result.err.find("GenerationService:") != std::string::npos, step.generates)
+            << step.label << ": " << result.err;
+        ASSERT_TRUE(std::filesystem::exists(data.cacheFile("zorn"))) << step.label;
+        if (step.args[0] != "generate") continue;
+        const auto count = nlohmann::ordered_json::parse(result.out)["mixes"].size();
+        // Read back or generated, the output is the same text.
+        const auto [kept, fresh] = outputByCount.emplace(count, result.out);
+        if (!fresh) {
+            EXPECT_EQ(result.out, kept->second) << step.label;
+        }
+    }
+
+    // Bypassing the cache: all predicted, nothing written.
+    const std::string stored = readBytes(data.cacheFile("zorn"));
+    const auto bypass = runCli({"generate", "--palette", "zorn", "--no-cache", "--verbose"}, data.environment());
+    ASSERT_EQ(bypass.exitCode, 0) << bypass.err;
+    EXPECT_NE(bypass.err.find(generationLine(pairCount, pairCount - 4)), std::string::npos) << bypass.err;
+    EXPECT_EQ(bypass.out, outputByCount.at(pairCount));
+    EXPECT_EQ(readBytes(data.cacheFile("zorn")), stored);
+}
+
+// Without --verbose stderr stays empty on success; a cache that cannot be
+// written (its folder is a file) costs the next call a generation, nothing more.
+TEST(CliGenerateMatch, AnUnusableCacheIsSkippedQuietly) {
+    if (!weightsShipped()) GTEST_SKIP() << "needs the shipped weights";
+    const DataFolder data;
+    const auto folder = data.cacheFile("zorn").parent_path();
+    std::filesystem::create_directories(folder.parent_path());
+    std::ofstream(folder) << "not a folder";
+    const auto first = runCli({"generate", "--codes", "101,119"}, data.environment());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(first.err.empty()) << first.err;
+    const auto second = runCli({"generate", "--codes", "101,119", "--verbose"}, data.environment());
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.err.find("GenerationCache: cannot create"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find(generationLine(15, 13)), std::string::npos) << second.err;
+    EXPECT_EQ(second.out, first.out);
 }
