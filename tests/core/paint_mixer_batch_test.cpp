@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include <hwy/targets.h>
 
+#include "common/assets.h"
 #include "common/errors.h"
 #include "palette_mixer/neural/batch_kernel.h"
 #include "palette_mixer/neural/paint_mixer.h"
@@ -153,4 +157,96 @@ TEST(PaintMixerBatch, BadRequestsFailBeforeAnyWork) {
 
     const pm::PaintMixer empty;
     EXPECT_THROW(empty.mixBatch(requests), std::logic_error);
+}
+
+namespace {
+
+// Mixtures of two to four paints, as generation asks for them: most input
+// units are zero in every lane, so whole units are left out of the sums.
+std::vector<pm::PaintMixer::Input> generationLikeInputs(std::size_t count, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<pm::PaintMixer::Input> inputs;
+    for (std::size_t n = 0; n < count; ++n) {
+        std::vector<pm::PaintRgb> colors;
+        std::vector<double> weights;
+        for (std::size_t k = 0; k < 2 + n % 3; ++k) {
+            colors.push_back({static_cast<int>(rng() % 256), static_cast<int>(rng() % 256), static_cast<int>(rng() % 256)});
+            weights.push_back(1 + static_cast<double>(rng() % 98));
+        }
+        inputs.push_back(pm::PaintMixer::buildInput(colors, weights));
+    }
+    return inputs;
+}
+
+bool sameBitsOrBothNan(const pm::PaintMixer::Output& p, const pm::PaintMixer::Output& q) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::isnan(p[c]) && std::isnan(q[c])) continue;
+        if (std::memcmp(&p[c], &q[c], sizeof(float)) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Leaving out units that are zero across a tile is exact for ordinary
+// parameters, and stays off where it would not be: a bias of −0 (a sum of
+// nothing but that bias keeps its sign, a sum with +0 terms loses it) and a
+// parameter that is not finite (∞·0 is NaN). Each case compares both modes
+// with the scalar path on every instruction set.
+TEST(PaintMixerBatch, SkippingZeroUnitsChangesNoBitAndStaysOffWhereItWould) {
+    auto floats = hueloom::test::randomMixerFloats(31);
+    namespace layout = pm::weight_layout;
+    auto allZeroWithMinusZeroBiases = floats;
+    std::fill(allZeroWithMinusZeroBiases.begin(), allZeroWithMinusZeroBiases.end(), 0.0f);
+    for (const auto bias : {layout::kL0B, layout::kL1B, layout::kL2B, layout::kResLaB, layout::kResLbB, layout::kL3B,
+                            layout::kOutB}) {
+        const auto& range = layout::kRanges[bias];
+        std::fill(allZeroWithMinusZeroBiases.begin() + static_cast<std::ptrdiff_t>(range.begin),
+                  allZeroWithMinusZeroBiases.begin() + static_cast<std::ptrdiff_t>(range.end()), -0.0f);
+    }
+    auto infiniteWeight = floats;
+    // Multiplies the fraction of the fifth paint, zero in every input below.
+    infiniteWeight[layout::kRanges[layout::kL0W].begin + pm::PaintMixer::kFractionOffset + 4] =
+        std::numeric_limits<float>::infinity();
+
+    struct Case {
+        const char* label;
+        std::vector<float> weights;
+        bool skippable;
+    };
+    std::vector<Case> cases = {
+        {"random weights", floats, true},
+        {"biases of -0", allZeroWithMinusZeroBiases, false},
+        {"an infinite weight", infiniteWeight, false},
+    };
+    // The trained network, where most units are zero across a tile.
+    if (const auto shipped = hueloom::assets::find(pm::PaintMixer::kWeightsAssetPath)) {
+        std::vector<float> trained(layout::kTotalFloats);
+        std::memcpy(trained.data(), shipped->data(), trained.size() * sizeof(float));
+        cases.push_back({"shipped weights", trained, true});
+    }
+    auto inputs = generationLikeInputs(301, 32);
+    inputs.push_back({});  // every unit zero
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        pm::PaintMixer mixer;
+        mixer._loadFromFloat32List(c.weights);
+        EXPECT_EQ(mixer._zeroSkipping(), c.skippable);
+        std::vector<pm::PaintMixer::Output> expected(inputs.size());
+        for (std::size_t n = 0; n < inputs.size(); ++n) expected[n] = mixer._forward(inputs[n]);
+        for (const bool skipping : {true, false}) {
+            mixer._setZeroSkipping(skipping);
+            EXPECT_EQ(mixer._zeroSkipping(), skipping && c.skippable);
+            forEachInstructionSet([&] {
+                std::vector<pm::PaintMixer::Output> outputs(inputs.size());
+                mixer.forwardBatch(inputs, outputs, 2);
+                for (std::size_t n = 0; n < inputs.size(); ++n) {
+                    ASSERT_TRUE(sameBitsOrBothNan(outputs[n], expected[n]))
+                        << "input " << n << ", skipping " << skipping << ": batched " << outputs[n][0] << " "
+                        << outputs[n][1] << " " << outputs[n][2] << ", scalar " << expected[n][0] << " "
+                        << expected[n][1] << " " << expected[n][2];
+                }
+            });
+        }
+    }
 }

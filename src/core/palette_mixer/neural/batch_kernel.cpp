@@ -40,10 +40,13 @@ constexpr std::size_t kW0 = layout::kWidth0, kW1 = layout::kWidth1, kW3 = layout
 // y[o][t] = B[o] + Σ_i W[o][i]·x[i][t] for units o .. o+R−1, ascending i. The
 // product of two floats is exact in double, so the fused multiply-add rounds
 // exactly where the scalar sum does.
+//
+// Only the input units listed in `active` (ascending) are visited: the others
+// are zero in every lane, and skipping them changes no sum (batch_kernel.h).
 template <std::size_t R>
 HWY_INLINE void denseRows(const double* HWY_RESTRICT W, const double* HWY_RESTRICT B,
-                          const double* HWY_RESTRICT x, std::size_t nIn, std::size_t o,
-                          double* HWY_RESTRICT y) {
+                          const double* HWY_RESTRICT x, std::size_t nIn, const std::uint16_t* HWY_RESTRICT active,
+                          std::size_t activeCount, std::size_t o, double* HWY_RESTRICT y) {
     const D d;
     V acc[R][kCols];
 #pragma GCC unroll 16
@@ -51,7 +54,8 @@ HWY_INLINE void denseRows(const double* HWY_RESTRICT W, const double* HWY_RESTRI
 #pragma GCC unroll 16
         for (std::size_t c = 0; c < kCols; ++c) acc[r][c] = hn::Set(d, B[o + r]);
     }
-    for (std::size_t i = 0; i < nIn; ++i) {
+    for (std::size_t k = 0; k < activeCount; ++k) {
+        const std::size_t i = active[k];
         V xv[kCols];
 #pragma GCC unroll 16
         for (std::size_t c = 0; c < kCols; ++c) xv[c] = hn::Load(d, x + i * kTile + c * kLanes);
@@ -82,13 +86,40 @@ HWY_INLINE V relu(V v) {
     return hn::IfThenZeroElse(hn::Lt(v, hn::Zero(d)), v);
 }
 
+// The input units of `x` ([unit][lane], nIn units) that the next dense layer
+// must visit: all of them, or with `skipZeros` those not zero in every lane
+// (±0 count as zero; NaN does not). Returns how many were listed.
+std::size_t activeUnits(const double* HWY_RESTRICT x, std::size_t nIn, bool skipZeros,
+                        std::uint16_t* HWY_RESTRICT active) {
+    std::size_t n = 0;
+    if (!skipZeros) {
+        for (std::size_t i = 0; i < nIn; ++i) active[n++] = static_cast<std::uint16_t>(i);
+        return n;
+    }
+    const D d;
+    const auto zero = hn::Zero(d);
+    for (std::size_t i = 0; i < nIn; ++i) {
+        auto allZero = hn::Eq(hn::Load(d, x + i * kTile), zero);
+#pragma GCC unroll 16
+        for (std::size_t c = kLanes; c < kTile; c += kLanes) {
+            allZero = hn::And(allZero, hn::Eq(hn::Load(d, x + i * kTile + c), zero));
+        }
+        active[n] = static_cast<std::uint16_t>(i);
+        n += hn::AllTrue(d, allZero) ? 0 : 1;
+    }
+    return n;
+}
+
 void dense(const double* HWY_RESTRICT wide, std::size_t wIndex, std::size_t bIndex, const double* HWY_RESTRICT x,
-           std::size_t nOut, std::size_t nIn, bool withRelu, double* HWY_RESTRICT y) {
+           std::size_t nOut, std::size_t nIn, bool withRelu, bool skipZeros, double* HWY_RESTRICT y) {
     const double* W = wide + layout::kRanges[wIndex].begin;
     const double* B = wide + layout::kRanges[bIndex].begin;
+    std::uint16_t active[layout::kWidestLayer];
+    static_assert(layout::kInputs <= layout::kWidestLayer);
+    const std::size_t activeCount = activeUnits(x, nIn, skipZeros, active);
     std::size_t o = 0;
-    for (; o + kRows <= nOut; o += kRows) denseRows<kRows>(W, B, x, nIn, o, y);
-    for (; o < nOut; ++o) denseRows<1>(W, B, x, nIn, o, y);
+    for (; o + kRows <= nOut; o += kRows) denseRows<kRows>(W, B, x, nIn, active, activeCount, o, y);
+    for (; o < nOut; ++o) denseRows<1>(W, B, x, nIn, active, activeCount, o, y);
 
     const D d;
     for (std::size_t k = 0; k < nOut * kTile; k += kLanes) {
@@ -99,7 +130,7 @@ void dense(const double* HWY_RESTRICT wide, std::size_t wIndex, std::size_t bInd
 }
 
 void forwardTile(const double* HWY_RESTRICT wide, const float* HWY_RESTRICT inputs, std::size_t inputStride,
-                 std::size_t count, float* HWY_RESTRICT outputs, double* HWY_RESTRICT scratch) {
+                 std::size_t count, float* HWY_RESTRICT outputs, double* HWY_RESTRICT scratch, bool skipZeros) {
     const D d;
     double* a = scratch;
     double* b = scratch + kW1 * kMaxTile;
@@ -112,9 +143,9 @@ void forwardTile(const double* HWY_RESTRICT wide, const float* HWY_RESTRICT inpu
         }
     }
 
-    dense(wide, layout::kL0W, layout::kL0B, a, kW0, kIn, true, b);
-    dense(wide, layout::kL1W, layout::kL1B, b, kW1, kW0, true, a);
-    dense(wide, layout::kL2W, layout::kL2B, a, kW1, kW1, true, b);
+    dense(wide, layout::kL0W, layout::kL0B, a, kW0, kIn, true, skipZeros, b);
+    dense(wide, layout::kL1W, layout::kL1B, b, kW1, kW0, true, skipZeros, a);
+    dense(wide, layout::kL2W, layout::kL2B, a, kW1, kW1, true, skipZeros, b);
 
     // Residual block: per-unit scale and offset (float × float is exact in
     // double, so the fused form rounds once like the scalar one), then ReLU.
@@ -129,14 +160,14 @@ void forwardTile(const double* HWY_RESTRICT wide, const float* HWY_RESTRICT inpu
             hn::Store(relu(roundToFloat(hn::MulAdd(h, s, off))), d, b + u * kTile + c);
         }
     }
-    dense(wide, layout::kResLaW, layout::kResLaB, b, kW1, kW1, true, a);
-    dense(wide, layout::kResLbW, layout::kResLbB, a, kW1, kW1, false, b);
+    dense(wide, layout::kResLaW, layout::kResLaB, b, kW1, kW1, true, skipZeros, a);
+    dense(wide, layout::kResLbW, layout::kResLbB, a, kW1, kW1, false, skipZeros, b);
     // The float sum of two floats equals their double sum rounded to float.
     for (std::size_t k = 0; k < kW1 * kTile; k += kLanes) {
         hn::Store(roundToFloat(hn::Add(hn::Load(d, b + k), hn::Load(d, skip + k))), d, b + k);
     }
-    dense(wide, layout::kL3W, layout::kL3B, b, kW3, kW1, true, a);
-    dense(wide, layout::kOutW, layout::kOutB, a, kOut, kW3, false, b);
+    dense(wide, layout::kL3W, layout::kL3B, b, kW3, kW1, true, skipZeros, a);
+    dense(wide, layout::kOutW, layout::kOutB, a, kOut, kW3, false, skipZeros, b);
 
     for (std::size_t t = 0; t < count; ++t) {
         for (std::size_t o = 0; o < kOut; ++o) outputs[t * kOut + o] = static_cast<float>(b[o * kTile + t]);
@@ -144,10 +175,10 @@ void forwardTile(const double* HWY_RESTRICT wide, const float* HWY_RESTRICT inpu
 }
 
 void forwardRangeImpl(const double* HWY_RESTRICT wide, const float* HWY_RESTRICT inputs, std::size_t inputStride,
-                      std::size_t count, float* HWY_RESTRICT outputs, double* HWY_RESTRICT scratch) {
+                      std::size_t count, float* HWY_RESTRICT outputs, double* HWY_RESTRICT scratch, bool skip) {
     for (std::size_t first = 0; first < count; first += kTile) {
         const std::size_t n = count - first < kTile ? count - first : kTile;
-        forwardTile(wide, inputs + first * inputStride, inputStride, n, outputs + first * kOut, scratch);
+        forwardTile(wide, inputs + first * inputStride, inputStride, n, outputs + first * kOut, scratch, skip);
     }
 }
 
@@ -158,14 +189,31 @@ std::int64_t activeTargetImpl() { return HWY_TARGET; }
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#include <cmath>
+
 namespace hueloom::palette_mixer::batch_kernel {
 
 HWY_EXPORT(forwardRangeImpl);
 HWY_EXPORT(activeTargetImpl);
 
 void forwardRange(const double* wide, const float* inputs, std::size_t inputStride, std::size_t count,
-                  float* outputs, double* scratch) {
-    HWY_DYNAMIC_DISPATCH(forwardRangeImpl)(wide, inputs, inputStride, count, outputs, scratch);
+                  float* outputs, double* scratch, bool skipZeroInputs) {
+    HWY_DYNAMIC_DISPATCH(forwardRangeImpl)(wide, inputs, inputStride, count, outputs, scratch, skipZeroInputs);
+}
+
+bool zeroInputsSkippable(const double* wide) {
+    namespace layout = weight_layout;
+    for (std::size_t k = 0; k < layout::kTotalFloats; ++k) {
+        if (!std::isfinite(wide[k])) return false;
+    }
+    for (const auto bias : {layout::kL0B, layout::kL1B, layout::kL2B, layout::kResLaB, layout::kResLbB, layout::kL3B,
+                            layout::kOutB}) {
+        const auto& range = layout::kRanges[bias];
+        for (std::size_t k = range.begin; k < range.end(); ++k) {
+            if (wide[k] == 0 && std::signbit(wide[k])) return false;
+        }
+    }
+    return true;
 }
 
 std::int64_t activeTarget() { return HWY_DYNAMIC_DISPATCH(activeTargetImpl)(); }

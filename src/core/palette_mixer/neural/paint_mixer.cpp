@@ -1,5 +1,7 @@
 #include "palette_mixer/neural/paint_mixer.h"
 
+#include "palette_mixer/neural/batch_kernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "common/color_constants.h"
 #include "common/errors.h"
 #include "common/rounding.h"
+#include "palette_mixer/neural/batch_kernel.h"
 #include "palette_mixer/neural/weight_layout.h"
 
 namespace hueloom::palette_mixer {
@@ -71,6 +74,8 @@ void PaintMixer::_loadFromFloat32List(std::span<const float> floats) {
     for (std::size_t k = 0; k < layout::kRanges.size(); ++k) *fields[k] = copyRange(floats, layout::kRanges[k]);
     // Widening float to double is exact; the batched kernel reads these.
     loaded._wide.assign(floats.begin(), floats.begin() + static_cast<std::ptrdiff_t>(layout::kTotalFloats));
+    loaded._zeroInputsSkippable = batch_kernel::zeroInputsSkippable(loaded._wide.data());
+    loaded._skipZeroInputs = loaded._zeroInputsSkippable;
     *this = std::move(loaded);
 }
 

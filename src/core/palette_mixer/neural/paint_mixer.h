@@ -121,6 +121,13 @@ public:
 
     bool isLoaded() const { return !_outB.empty(); }
 
+    // The batched path leaves out input units that are zero across a tile
+    // whenever that provably changes no bit (batch_kernel.h); about two
+    // thirds of the shipped network's work. Off: every unit is visited, as
+    // before (for benchmarks and tests; the results are the same).
+    void _setZeroSkipping(bool on) { _skipZeroInputs = on && _zeroInputsSkippable; }
+    bool _zeroSkipping() const { return _skipZeroInputs; }
+
 private:
     std::vector<float> _l0W, _l0B, _l1W, _l1B, _l2W, _l2B;
     std::vector<float> _resBn0Scale, _resBn0Offset;
@@ -130,6 +137,8 @@ private:
     // All sixteen arrays widened to double (exact), back to back in file
     // order: what the batched kernel reads.
     std::vector<double> _wide;
+    bool _zeroInputsSkippable = false;  // the parameters allow it
+    bool _skipZeroInputs = false;
 };
 
 }  // namespace hueloom::palette_mixer

@@ -70,7 +70,7 @@ void PaintMixer::forwardBatch(std::span<const Input> inputs, std::span<Output> o
     parallelChunks(inputs.size(), workerCount(threads, inputs.size()),
                    [&](std::size_t first, std::size_t count, double* scratch) {
                        batch_kernel::forwardRange(_wide.data(), inputs[first].data(), kInputLength, count,
-                                                  outputs[first].data(), scratch);
+                                                  outputs[first].data(), scratch, _skipZeroInputs);
                    });
 }
 
@@ -93,7 +93,7 @@ std::vector<PaintRgb> PaintMixer::mixBatch(std::span<const MixRequest> requests,
                            inputs[k] = buildInput(requests[first + k].colors, requests[first + k].weights);
                        }
                        batch_kernel::forwardRange(_wide.data(), inputs[0].data(), kInputLength, count,
-                                                  outputs[0].data(), scratch);
+                                                  outputs[0].data(), scratch, _skipZeroInputs);
                        for (std::size_t k = 0; k < count; ++k) results[first + k] = toRgb8(outputs[k]);
                    });
     return results;
