@@ -1,5 +1,6 @@
 // The engine behind a pick: generating a 15-paint palette's 113,765 candidate
-// mixtures (batched against one-at-a-time through the literal scalar mixer),
+// mixtures, names and Lab included (batched, batched visiting every unit of
+// the network, and one-at-a-time through the literal scalar mixer),
 // and the two-pass pick over them (prepared against the plain matcher).
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,17 @@ const pm::PaintMixer& mixer() {
     return loaded;
 }
 
+// The same mixer visiting every unit of every dense layer, as the kernel did
+// before it learnt to leave out units that are zero across a tile.
+const pm::PaintMixer& denseMixer() {
+    static const pm::PaintMixer dense = [] {
+        pm::PaintMixer m = mixer();
+        m._setZeroSkipping(false);
+        return m;
+    }();
+    return dense;
+}
+
 double batchedSeconds = 0;
 
 void GenerateBatched(benchmark::State& state) {
@@ -75,6 +87,19 @@ void GenerateBatched(benchmark::State& state) {
     state.counters["mixtures"] = static_cast<double>(count);
     state.counters["shipped_weights"] = shippedWeights() ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
+// The whole generation with the dense kernel: "skipping_speedup" is this
+// time over GenerateBatched's.
+void GenerateBatchedDense(benchmark::State& state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const auto mixes = pm::generatePalette(palette(), kOptions, &denseMixer());
+        benchmark::DoNotOptimize(mixes.data());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
+    if (batchedSeconds > 0) state.counters["skipping_speedup"] = seconds / batchedSeconds;
 }
 
 // The same mixtures, each through mixColorsNeural and the literal scalar
@@ -152,6 +177,7 @@ void PickOneByOne(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(GenerateBatched)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(GenerateBatchedDense)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(GenerateOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(PrepareMixes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PickPrepared)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,8 +4,9 @@
 //   * the batched path (`mixBatch`) on every core, per instruction set,
 //   * the machine's peak double multiply-add rate on every core, per
 //     instruction set, from independent multiply-add chains,
-// then a summary: batched time, speed-up over the scalar path, and the share
-// of the peak the batched path reaches.
+// then a summary: batched time with and without the units that are zero
+// across a tile left out ("batched" and "dense"), the speed-up over the scalar
+// path, and the share of the peak each reaches (counted on the dense work).
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "bench_mixer.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -65,6 +66,7 @@ HWY_AFTER_NAMESPACE();
 
 #include <hwy/targets.h>
 
+#include "common/assets.h"
 #include "palette_mixer/neural/batch_kernel.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/neural/weight_layout.h"
@@ -86,9 +88,15 @@ constexpr std::uint64_t kPeakRounds = 20'000'000;
 
 double unitInterval(std::mt19937& rng) { return static_cast<double>(rng()) / 4294967296.0; }
 
-// Fan-in-scaled random weights: the cost does not depend on the values, and
-// the benchmark must run before any trained file exists.
+// The shipped weights when they exist: how much work the kernel may skip (the
+// units that are zero across a tile) depends on the trained values. Else
+// fan-in-scaled random weights, whose cost without skipping is the same.
 pm::PaintMixer benchMixer() {
+    if (const auto shipped = hueloom::assets::find(pm::PaintMixer::kWeightsAssetPath)) {
+        pm::PaintMixer mixer;
+        mixer.loadFromBytes(*shipped);
+        return mixer;
+    }
     std::mt19937 rng(2024);
     std::vector<float> floats(pm::weight_layout::kTotalFloats);
     for (auto& f : floats) f = static_cast<float>((2 * unitInterval(rng) - 1) * 0.1);
@@ -168,8 +176,12 @@ void BM_ScalarMixOneThread(benchmark::State& state) {
     state.counters["mixtures"] = static_cast<double>(s.batch.size());
 }
 
-void BM_BatchedMixAllCores(benchmark::State& state, std::int64_t target) {
-    const auto& s = shared();
+// `skipping`: units zero across a tile left out (the kernel's default);
+// without it every unit is visited, as the kernel did before.
+void BM_BatchedMixAllCores(benchmark::State& state, std::int64_t target, bool skipping) {
+    auto& s = shared();
+    s.mixer._setZeroSkipping(skipping);
+    const std::string label = std::string(skipping ? "batched " : "dense ") + hwy::TargetName(target);
     hwy::SetSupportedTargetsForTest(target);
     double best = 1e300, bestCpu = 1e300;
     for (auto _ : state) {
@@ -182,8 +194,9 @@ void BM_BatchedMixAllCores(benchmark::State& state, std::int64_t target) {
         bestCpu = std::min(bestCpu, processCpuSeconds() - cpuStart);
     }
     hwy::SetSupportedTargetsForTest(0);
-    g_seconds[std::string("batched ") + hwy::TargetName(target)] = best;
-    g_cpuSeconds[std::string("batched ") + hwy::TargetName(target)] = bestCpu;
+    s.mixer._setZeroSkipping(true);
+    g_seconds[label] = best;
+    g_cpuSeconds[label] = bestCpu;
     state.counters["mixtures"] = static_cast<double>(s.batch.size());
 }
 
@@ -221,31 +234,35 @@ void printSummary() {
     if (scalar != g_seconds.end()) std::printf("  scalar mix, one thread: %.3f s\n", scalar->second);
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         const std::string name = hwy::TargetName(target);
-        const auto batched = g_seconds.find("batched " + name);
-        if (batched == g_seconds.end()) continue;
-        std::printf("  %-7s batched, all cores: %.3f s", name.c_str(), batched->second);
-        if (scalar != g_seconds.end()) std::printf(", %.1fx the scalar path", scalar->second / batched->second);
-        const auto peak = g_seconds.find("peak " + name);
-        if (peak != g_seconds.end()) {
-            const double achieved = mixtures * kMultiplyAddsPerEvaluation / batched->second;
-            std::printf(", %.1f GFMA/s = %.0f%% of the measured peak %.1f GFMA/s", achieved / 1e9,
-                        100.0 * achieved * peak->second, 1e-9 / peak->second);
+        for (const char* kind : {"dense", "batched"}) {
+            const auto batched = g_seconds.find(kind + (" " + name));
+            if (batched == g_seconds.end()) continue;
+            std::printf("  %-7s %-7s all cores: %.3f s", name.c_str(), kind, batched->second);
+            if (scalar != g_seconds.end()) std::printf(", %.1fx the scalar path", scalar->second / batched->second);
+            const auto peak = g_seconds.find("peak " + name);
+            if (peak != g_seconds.end()) {
+                // Counted as the dense work: with units skipped this is the
+                // rate a kernel visiting every unit would need to match.
+                const double achieved = mixtures * kMultiplyAddsPerEvaluation / batched->second;
+                std::printf(", %.1f GFMA/s = %.0f%% of the measured peak %.1f GFMA/s", achieved / 1e9,
+                            100.0 * achieved * peak->second, 1e-9 / peak->second);
+            }
+            std::printf("\n");
+            const auto scalarCpu = g_cpuSeconds.find("scalar");
+            const auto batchedCpu = g_cpuSeconds.find(kind + (" " + name));
+            const auto peakCpu = g_cpuSeconds.find("peak " + name);
+            if (batchedCpu == g_cpuSeconds.end()) continue;
+            std::printf("                  processor time: %.3f core-s", batchedCpu->second);
+            if (scalarCpu != g_cpuSeconds.end()) {
+                std::printf(", scalar %.3f core-s (%.1fx per core)", scalarCpu->second,
+                            scalarCpu->second / batchedCpu->second);
+            }
+            if (peakCpu != g_cpuSeconds.end()) {
+                std::printf(", %.0f%% of the peak per core-second",
+                            100.0 * mixtures * kMultiplyAddsPerEvaluation / batchedCpu->second * peakCpu->second);
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
-        const auto scalarCpu = g_cpuSeconds.find("scalar");
-        const auto batchedCpu = g_cpuSeconds.find("batched " + name);
-        const auto peakCpu = g_cpuSeconds.find("peak " + name);
-        if (batchedCpu == g_cpuSeconds.end()) continue;
-        std::printf("          processor time: batched %.3f core-s", batchedCpu->second);
-        if (scalarCpu != g_cpuSeconds.end()) {
-            std::printf(", scalar %.3f core-s (%.1fx per core)", scalarCpu->second,
-                        scalarCpu->second / batchedCpu->second);
-        }
-        if (peakCpu != g_cpuSeconds.end()) {
-            std::printf(", %.0f%% of the peak per core-second",
-                        100.0 * mixtures * kMultiplyAddsPerEvaluation / batchedCpu->second * peakCpu->second);
-        }
-        std::printf("\n");
     }
 }
 
@@ -260,7 +277,9 @@ int main(int argc, char** argv) {
         const std::string name = hwy::TargetName(target);
         benchmark::RegisterBenchmark(("PeakMultiplyAdd/AllCores/" + name).c_str(), BM_PeakMultiplyAddAllCores, target)
             ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BatchedMix/AllCores/" + name).c_str(), BM_BatchedMixAllCores, target)
+        benchmark::RegisterBenchmark(("DenseMix/AllCores/" + name).c_str(), BM_BatchedMixAllCores, target, false)
+            ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BatchedMix/AllCores/" + name).c_str(), BM_BatchedMixAllCores, target, true)
             ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
