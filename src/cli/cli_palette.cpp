@@ -26,8 +26,16 @@ std::vector<std::string> presetCodes(const std::string& id) {
 
 std::vector<std::string> generationFlags() { return {"tertiary", "quaternary"}; }
 
-GenerationArguments readGenerationArguments(Arguments& arguments) {
-    GenerationArguments result;
+palette_mixer::PreparedMixes generatePrepared(const GenerationArguments& request) {
+    palette_mixer::GenerationService service;
+    auto result = service.generate(request.options, request.paints);
+    if (!result) throw CliError("the generation was superseded", kExitFailure);
+    return palette_mixer::PreparedMixes(
+        std::make_shared<const std::vector<palette_mixer::MixedColor>>(std::move(result->mixes)), request.paints);
+}
+
+PaletteArguments readPaletteArguments(Arguments& arguments) {
+    PaletteArguments result;
     const auto palette = arguments.option("palette");
     const auto codes = arguments.option("codes");
     if (palette.has_value() == codes.has_value()) throw CliError("give exactly one of --palette and --codes");
@@ -42,6 +50,14 @@ GenerationArguments readGenerationArguments(Arguments& arguments) {
         if (!paint) throw CliError("unknown paint code \"" + code + "\"");
         result.paints.push_back(*paint);
     }
+    return result;
+}
+
+GenerationArguments readGenerationArguments(Arguments& arguments) {
+    auto palette = readPaletteArguments(arguments);
+    GenerationArguments result;
+    result.codes = std::move(palette.codes);
+    result.paints = std::move(palette.paints);
 
     if (const auto steps = arguments.option("steps")) {
         const auto value = parseInteger(*steps);

@@ -16,7 +16,17 @@ std::string readAll(int fd) {
 }
 }  // namespace
 
-CliResult runCli(const std::vector<std::string>& args) {
+CliResult runCli(const std::vector<std::string>& args) { return runCli(args, std::string()); }
+
+CliResult runCli(const std::vector<std::string>& args, const std::string& input) {
+    // Standard input comes from a file too, written before the program starts.
+    char inPath[] = "/tmp/hueloom-cli-in-XXXXXX";
+    const int inFd = mkstemp(inPath);
+    if (inFd < 0) throw std::runtime_error("mkstemp failed");
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        throw std::runtime_error("writing the input failed");
+    }
+    lseek(inFd, 0, SEEK_SET);
     // stdout and stderr go to temporary files so a large output cannot deadlock a pipe.
     char outPath[] = "/tmp/hueloom-cli-out-XXXXXX";
     char errPath[] = "/tmp/hueloom-cli-err-XXXXXX";
@@ -27,8 +37,7 @@ CliResult runCli(const std::vector<std::string>& args) {
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, 0);
+        dup2(inFd, 0);
         std::vector<char*> argv;
         std::string program = HUELOOM_CLI_PATH;
         argv.push_back(program.data());
@@ -50,5 +59,7 @@ CliResult runCli(const std::vector<std::string>& args) {
     close(errFd);
     unlink(outPath);
     unlink(errPath);
+    close(inFd);
+    unlink(inPath);
     return result;
 }

@@ -10,3 +10,5 @@ struct CliResult {
 };
 
 CliResult runCli(const std::vector<std::string>& args);
+// The same with `input` on standard input.
+CliResult runCli(const std::vector<std::string>& args, const std::string& input);
