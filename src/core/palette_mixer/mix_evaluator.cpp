@@ -32,7 +32,7 @@ MixEvaluator::MixEvaluator(std::span<const PaintColor> palette, const PaintMixer
     }
 }
 
-std::vector<Prediction> MixEvaluator::predict(std::span<const Proportions> mixtures) const {
+std::vector<PaintMixer::Output> MixEvaluator::forward(std::span<const Proportions> mixtures) const {
     std::vector<PaintMixer::Input> inputs(mixtures.size());
     std::vector<PaintRgb> colors;
     for (std::size_t k = 0; k < mixtures.size(); ++k) {
@@ -48,26 +48,39 @@ std::vector<Prediction> MixEvaluator::predict(std::span<const Proportions> mixtu
     std::vector<PaintMixer::Output> outputs(mixtures.size());
     if (!mixtures.empty()) mixer_.forwardBatch(inputs, outputs, threads_);
     evaluations_ += mixtures.size();
+    return outputs;
+}
 
+std::vector<Prediction> MixEvaluator::predict(std::span<const Proportions> mixtures) const {
+    const std::vector<OkLabColor> targets(mixtures.size(), target_);
+    return predictAgainst(mixtures, targets);
+}
+
+std::vector<Prediction> MixEvaluator::predictAgainst(std::span<const Proportions> mixtures,
+                                                     std::span<const OkLabColor> targets) const {
+    if (targets.size() != mixtures.size()) {
+        throw InvalidArgumentError("targets", static_cast<double>(targets.size()), "one target per mixture");
+    }
+    const auto outputs = forward(mixtures);
     std::vector<Prediction> predictions(mixtures.size());
     for (std::size_t k = 0; k < mixtures.size(); ++k) {
         predictions[k].okLab = outputs[k];
-        predictions[k].closeness = closenessOf(outputs[k]);
-        predictions[k].distance = distanceOf(outputs[k], &predictions[k].rgb);
+        predictions[k].closeness = closenessTo(outputs[k], targets[k]);
+        predictions[k].distance = distanceTo(outputs[k], targets[k], &predictions[k].rgb);
     }
     return predictions;
 }
 
-double MixEvaluator::closenessOf(const PaintMixer::Output& okLab) const {
-    const double dL = okLab[0] - target_.L, da = okLab[1] - target_.a, db = okLab[2] - target_.b;
+double MixEvaluator::closenessTo(const PaintMixer::Output& okLab, const OkLabColor& target) {
+    const double dL = okLab[0] - target.L, da = okLab[1] - target.a, db = okLab[2] - target.b;
     return std::sqrt(dL * dL + da * da + db * db);
 }
 
-double MixEvaluator::distanceOf(const PaintMixer::Output& okLab, RgbColor* rgb) const {
+double MixEvaluator::distanceTo(const PaintMixer::Output& okLab, const OkLabColor& target, RgbColor* rgb) {
     const PaintRgb channels = PaintMixer::toRgb8(okLab);
     const RgbColor color{channels[0], channels[1], channels[2]};
     if (rgb) *rgb = color;
-    return deltaEOkLab(labToOkLab(rgbToLab(color)), target_);
+    return deltaEOkLab(labToOkLab(rgbToLab(color)), target);
 }
 
 }  // namespace hueloom::palette_mixer

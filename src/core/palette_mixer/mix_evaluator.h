@@ -49,16 +49,26 @@ public:
     // are built as PaintMixer::mix builds them, so `distance` is what a
     // generated mixture of the same weights would be measured at.
     std::vector<Prediction> predict(std::span<const Proportions> mixtures) const;
+    // The same, each mixture measured against its own target (many colours
+    // in one batch); `targets` has the length of `mixtures`.
+    std::vector<Prediction> predictAgainst(std::span<const Proportions> mixtures,
+                                           std::span<const OkLabColor> targets) const;
 
     const OkLabColor& targetOkLab() const { return target_; }
     std::span<const PaintColor> palette() const { return palette_; }
     std::size_t evaluations() const { return evaluations_; }
 
-    // The measures of a network output against this target.
-    double closenessOf(const PaintMixer::Output& okLab) const;
-    double distanceOf(const PaintMixer::Output& okLab, RgbColor* rgb = nullptr) const;
+    // The measures of a network output against this target, or another.
+    double closenessOf(const PaintMixer::Output& okLab) const { return closenessTo(okLab, target_); }
+    double distanceOf(const PaintMixer::Output& okLab, RgbColor* rgb = nullptr) const {
+        return distanceTo(okLab, target_, rgb);
+    }
+    static double closenessTo(const PaintMixer::Output& okLab, const OkLabColor& target);
+    static double distanceTo(const PaintMixer::Output& okLab, const OkLabColor& target, RgbColor* rgb = nullptr);
 
 private:
+    std::vector<PaintMixer::Output> forward(std::span<const Proportions> mixtures) const;
+
     std::span<const PaintColor> palette_;
     std::vector<PaintRgb> colors_;
     const PaintMixer& mixer_;

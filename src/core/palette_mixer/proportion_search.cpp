@@ -12,7 +12,6 @@ namespace {
 // The finite step towards a paint. The network computes in float32, so a
 // much smaller step would measure its rounding rather than its slope.
 constexpr double kSlopeStep = 0.01;
-constexpr double kInitialDamping = 1e-3;
 constexpr double kDampingOnSuccess = 0.3;
 constexpr double kDampingOnFailure = 6.0;
 constexpr double kGiveUpDamping = 1e4;
@@ -42,19 +41,12 @@ Proportions towards(const Proportions& from, std::size_t i) {
 std::size_t queuePointAndSlopes(const Proportions& point, std::vector<Proportions>& batch) {
     const std::size_t first = batch.size();
     batch.push_back(point);
-    for (std::size_t i = 0; i < point.paints.size(); ++i) batch.push_back(towards(point, i));
+    for (auto& moved : slopePoints(point)) batch.push_back(std::move(moved));
     return first;
 }
 
-std::vector<Output> slopesFrom(const std::vector<Prediction>& predictions, std::size_t first, std::size_t count) {
-    std::vector<Output> slopes(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            slopes[i][c] = static_cast<float>(
-                (static_cast<double>(predictions[first + 1 + i].okLab[c]) - predictions[first].okLab[c]) / kSlopeStep);
-        }
-    }
-    return slopes;
+std::vector<Output> slopesAt(const std::vector<Prediction>& predictions, std::size_t first, std::size_t count) {
+    return slopesFrom(predictions[first].okLab, std::span(predictions).subspan(first + 1, count));
 }
 
 // Solves the n × n system (n ≤ 4) by Gaussian elimination with partial
@@ -82,42 +74,11 @@ bool solve(std::array<std::array<double, kMaxPaints>, kMaxPaints> a, std::array<
     return true;
 }
 
-// The damped Gauss–Newton step from the walker's point. The step is
-// w' = (1 − Σc)·w + c, a move of c_i towards each paint i, which keeps the
-// shares summing to 1; the columns are dependent (the moves weighted by w
-// cancel), and the damping keeps the system solvable.
 bool proposeStep(const Walker& walker, const OkLabColor& target, Proportions& trial) {
-    const std::size_t n = walker.at.paints.size();
-    const std::array<double, 3> residual = {walker.here.okLab[0] - target.L, walker.here.okLab[1] - target.a,
-                                            walker.here.okLab[2] - target.b};
-    std::array<std::array<double, kMaxPaints>, kMaxPaints> normal{};
-    std::array<double, kMaxPaints> rhs{};
-    double trace = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < n; ++j) {
-            double s = 0;
-            for (std::size_t c = 0; c < 3; ++c) s += static_cast<double>(walker.slopes[i][c]) * walker.slopes[j][c];
-            normal[i][j] = s;
-        }
-        for (std::size_t c = 0; c < 3; ++c) rhs[i] -= static_cast<double>(walker.slopes[i][c]) * residual[c];
-        trace += normal[i][i];
-    }
-    const double damping = walker.damping * (trace / static_cast<double>(n) + 1e-9);
-    for (std::size_t i = 0; i < n; ++i) normal[i][i] += damping;
-    std::array<double, kMaxPaints> c{};
-    if (!solve(normal, rhs, n, c)) return false;
-
-    trial = walker.at;
-    const double total = std::accumulate(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-    double largestChange = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double moved = (1.0 - total) * walker.at.weights[i] + c[i];
-        trial.weights[i] = std::max(moved, 0.0);
-    }
-    normaliseShares(trial.weights);
-    for (std::size_t i = 0; i < n; ++i)
-        largestChange = std::max(largestChange, std::abs(trial.weights[i] - walker.at.weights[i]));
-    return largestChange > kSmallestStep;
+    auto step = dampedStep(walker.at, walker.here.okLab, walker.slopes, walker.damping, target);
+    if (!step) return false;
+    trial = std::move(*step);
+    return true;
 }
 
 void keepBest(std::vector<Walker>& walkers, std::size_t keep) {
@@ -127,6 +88,60 @@ void keepBest(std::vector<Walker>& walkers, std::size_t keep) {
 }
 
 }  // namespace
+
+std::vector<Proportions> slopePoints(const Proportions& at) {
+    std::vector<Proportions> points;
+    points.reserve(at.paints.size());
+    for (std::size_t i = 0; i < at.paints.size(); ++i) points.push_back(towards(at, i));
+    return points;
+}
+
+std::vector<Output> slopesFrom(const Output& at, std::span<const Prediction> moved) {
+    std::vector<Output> slopes(moved.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            slopes[i][c] =
+                static_cast<float>((static_cast<double>(moved[i].okLab[c]) - at[c]) / kSlopeStep);
+        }
+    }
+    return slopes;
+}
+
+// The step is w' = (1 − Σc)·w + c, a move of c_i towards each paint i, which
+// keeps the shares summing to 1; the columns are dependent (the moves
+// weighted by w cancel), and the damping keeps the system solvable.
+std::optional<Proportions> dampedStep(const Proportions& at, const Output& okLab, std::span<const Output> slopes,
+                                      double damping, const OkLabColor& target) {
+    const std::size_t n = at.paints.size();
+    if (n < 2 || n > kMaxPaints || slopes.size() != n) return std::nullopt;
+    const std::array<double, 3> residual = {okLab[0] - target.L, okLab[1] - target.a, okLab[2] - target.b};
+    std::array<std::array<double, kMaxPaints>, kMaxPaints> normal{};
+    std::array<double, kMaxPaints> rhs{};
+    double trace = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            double s = 0;
+            for (std::size_t c = 0; c < 3; ++c) s += static_cast<double>(slopes[i][c]) * slopes[j][c];
+            normal[i][j] = s;
+        }
+        for (std::size_t c = 0; c < 3; ++c) rhs[i] -= static_cast<double>(slopes[i][c]) * residual[c];
+        trace += normal[i][i];
+    }
+    const double added = damping * (trace / static_cast<double>(n) + 1e-9);
+    for (std::size_t i = 0; i < n; ++i) normal[i][i] += added;
+    std::array<double, kMaxPaints> c{};
+    if (!solve(normal, rhs, n, c)) return std::nullopt;
+
+    Proportions trial = at;
+    const double total = std::accumulate(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+    for (std::size_t i = 0; i < n; ++i) trial.weights[i] = std::max((1.0 - total) * at.weights[i] + c[i], 0.0);
+    normaliseShares(trial.weights);
+    double largestChange = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        largestChange = std::max(largestChange, std::abs(trial.weights[i] - at.weights[i]));
+    if (largestChange <= kSmallestStep) return std::nullopt;
+    return trial;
+}
 
 void normaliseShares(std::vector<double>& weights) {
     double total = 0;
@@ -160,7 +175,7 @@ std::vector<SearchResult> searchProportions(const MixEvaluator& evaluator, const
     auto predictions = evaluator.predict(batch);
     for (std::size_t w = 0; w < walkers.size(); ++w) {
         walkers[w].here = predictions[firsts[w]];
-        if (walkers[w].active) walkers[w].slopes = slopesFrom(predictions, firsts[w], walkers[w].at.paints.size());
+        if (walkers[w].active) walkers[w].slopes = slopesAt(predictions, firsts[w], walkers[w].at.paints.size());
     }
 
     const OkLabColor& target = evaluator.targetOkLab();
@@ -186,7 +201,7 @@ std::vector<SearchResult> searchProportions(const MixEvaluator& evaluator, const
             if (reached.closeness < walker.here.closeness) {
                 walker.at = walker.trial;
                 walker.here = reached;
-                walker.slopes = slopesFrom(predictions, firsts[w], walker.at.paints.size());
+                walker.slopes = slopesAt(predictions, firsts[w], walker.at.paints.size());
                 walker.damping *= kDampingOnSuccess;
             } else {
                 walker.damping *= kDampingOnFailure;

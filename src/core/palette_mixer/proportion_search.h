@@ -6,6 +6,8 @@
 // prediction per round, and the weaker half is dropped after the first
 // rounds so the work goes where it pays.
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "palette_mixer/mix_evaluator.h"
@@ -29,6 +31,20 @@ struct SearchResult {
 // Starts with fewer than one paint are ignored.
 std::vector<SearchResult> searchProportions(const MixEvaluator& evaluator, const std::vector<Proportions>& starts,
                                             const SearchSettings& settings = {});
+
+// ---- The steps, for callers that walk many targets at once -------------
+
+// The points a slope is measured at: a small step towards each paint.
+std::vector<Proportions> slopePoints(const Proportions& at);
+// The slopes from the prediction at a point and at its slope points.
+std::vector<PaintMixer::Output> slopesFrom(const PaintMixer::Output& at, std::span<const Prediction> moved);
+// The damped Gauss–Newton step from `at` (predicted `okLab`, `slopes` as
+// above) towards `target`; nothing when it would change no share noticeably.
+std::optional<Proportions> dampedStep(const Proportions& at, const PaintMixer::Output& okLab,
+                                      std::span<const PaintMixer::Output> slopes, double damping,
+                                      const OkLabColor& target);
+
+inline constexpr double kInitialDamping = 1e-3;
 
 // Shares moved to sum to 1 with none negative (all equal when none is positive).
 void normaliseShares(std::vector<double>& weights);
