@@ -22,6 +22,21 @@ void inPaletteOrder(Proportions& mixture) {
     mixture = std::move(sorted);
 }
 
+std::optional<Proportions> proportionsOfRecipe(const RecipeParts& recipe, std::span<const PaintColor> palette) {
+    Proportions p;
+    double total = 0;
+    for (const auto& [code, part] : recipe) {
+        const auto it = std::find_if(palette.begin(), palette.end(), [&](const PaintColor& c) { return c.code == code; });
+        if (it == palette.end()) return std::nullopt;
+        p.paints.push_back(static_cast<std::size_t>(it - palette.begin()));
+        p.weights.push_back(std::max(part, 0));
+        total += p.weights.back();
+    }
+    if (p.paints.empty() || total <= 0) return std::nullopt;
+    for (auto& w : p.weights) w /= total;
+    return p;
+}
+
 MixEvaluator::MixEvaluator(std::span<const PaintColor> palette, const PaintMixer& mixer, const LabColor& target,
                            unsigned threads)
     : palette_(palette), mixer_(mixer), target_(labToOkLab(target)), threads_(threads) {

@@ -7,11 +7,13 @@
 //     predicted colour rounded to 8-bit sRGB, L*a*b*, OkLab), so a tuned
 //     recipe compares with a generated one on equal terms.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "palette_mixer/color_records.h"
+#include "palette_mixer/mixed_color.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_color.h"
 
@@ -29,6 +31,11 @@ struct Proportions {
 // generated mixtures are predicted and written in. The mixer weighs its input
 // slots differently, so one order must be kept from prediction to recipe.
 void inPaletteOrder(Proportions& mixture);
+
+// A recipe's paints as indices into `palette` and its parts as shares, in
+// the recipe's order; nothing when a code is not in the palette or there
+// are no parts.
+std::optional<Proportions> proportionsOfRecipe(const RecipeParts& recipe, std::span<const PaintColor> palette);
 
 // One predicted mixture: the network's OkLab and both measures.
 struct Prediction {

@@ -50,21 +50,6 @@ RecipeParts codesWithCounts(const MixEvaluator& evaluator, const WholeRecipe& re
     return parts;
 }
 
-// A generated recipe's paints as palette indices and its parts as shares;
-// nothing when a code is not in the palette.
-std::optional<Proportions> proportionsOf(const MixedColor& mix, std::span<const PaintColor> palette) {
-    Proportions p;
-    for (const auto& [code, part] : mix.mix) {
-        const auto it = std::find_if(palette.begin(), palette.end(), [&](const PaintColor& c) { return c.code == code; });
-        if (it == palette.end()) return std::nullopt;
-        p.paints.push_back(static_cast<std::size_t>(it - palette.begin()));
-        p.weights.push_back(std::max(part, 0));
-    }
-    if (p.paints.empty()) return std::nullopt;
-    normaliseShares(p.weights);
-    return p;
-}
-
 // The closest generated mixtures with distinct paint sets, the pick's best first.
 std::vector<Proportions> gridStarts(const LabColor& target, const PreparedMixes& grid, const ColorMatch& gridBest,
                                     int maxPaints) {
@@ -80,7 +65,7 @@ std::vector<Proportions> gridStarts(const LabColor& target, const PreparedMixes&
     std::set<std::vector<std::size_t>> seen;
     const auto add = [&](const MixedColor& mix) {
         if (starts.size() >= kStartSets || mix.colorCount() > maxPaints) return;
-        auto p = proportionsOf(mix, grid.paints());
+        auto p = proportionsOfRecipe(mix.mix, grid.paints());
         if (p && seen.insert(sortedPaints(*p)).second) starts.push_back(std::move(*p));
     };
     add(gridBest.mixedColor);
@@ -196,7 +181,7 @@ TunedRecipe tuneRecipe(const LabColor& target, const PreparedMixes& grid, const 
     tuned.hex = gridBest.mixedColor.hex;
     tuned.lab = gridBest.mixedColor.lab;
     tuned.distance = gridBest.distance;
-    if (const auto p = proportionsOf(gridBest.mixedColor, grid.paints())) {
+    if (const auto p = proportionsOfRecipe(gridBest.mixedColor.mix, grid.paints())) {
         const WholeRecipe parts = partsForm(evaluator, *p);
         tuned.parts = codesWithCounts(evaluator, parts);
         tuned.partsHex = parts.prediction.rgb.toHex();
