@@ -47,4 +47,7 @@ extern const char* const kRefineUsage;
 void runAdvise(const std::vector<std::string>& args);
 extern const char* const kAdviseUsage;
 
+void runReach(const std::vector<std::string>& args);
+extern const char* const kReachUsage;
+
 }  // namespace hueloom::cli
