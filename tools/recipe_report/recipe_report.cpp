@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ double shareWithin(const std::vector<double>& values, double limit) {
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the whole process (all threads), in milliseconds: on a
+// machine shared with other work, wall time measures the neighbours too.
+double processorMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 std::vector<pm::PaintColor> paintsOf(const std::vector<std::string>& codes) {
     const auto& catalogue = pm::PaintCatalog::loadEmbedded();
     std::vector<pm::PaintColor> paints;
@@ -60,7 +65,7 @@ std::unique_ptr<pm::PreparedMixes> generated(const std::vector<pm::PaintColor>& 
 }
 
 struct Measured {
-    std::vector<double> grid, tuned, timesMs;
+    std::vector<double> grid, tuned, timesMs, processorMs;
     std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> byGroup;
     int worse = 0;
 };
@@ -73,8 +78,10 @@ Measured measure(const std::vector<pm::PaintColor>& paints, const std::vector<hu
         const auto pick = pm::pickRecipes(target, *mixes, false, false);
         const auto& best = pick.matches[pick.selectedIndex];
         const auto start = Clock::now();
+        const double processorStart = processorMilliseconds();
         const auto tuned = pm::tuneRecipe(target, *mixes, best, pm::shippedMixer());
         m.timesMs.push_back(milliseconds(Clock::now() - start));
+        m.processorMs.push_back(processorMilliseconds() - processorStart);
         m.grid.push_back(best.distance);
         m.tuned.push_back(tuned.distance);
         m.byGroup[t.group].first.push_back(best.distance);
@@ -112,12 +119,21 @@ int main() {
     std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> allGroups;
     std::vector<double> allTimes;
     int presetsMeetingGoal = 0, presets = 0, worseTotal = 0;
+    std::string misses;
     for (const auto& preset : pm::palettePresets()) {
         const auto paints = paintsOf(preset.codes);
         const auto m = measure(paints, targets);
         const double gridMedian = percentile(m.grid, 0.5), tunedMedian = percentile(m.tuned, 0.5);
         ++presets;
-        if (tunedMedian <= gridMedian / 2) ++presetsMeetingGoal;
+        if (tunedMedian <= gridMedian / 2) {
+            ++presetsMeetingGoal;
+        } else {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s%s %.2f of the grid median, %.0f %% of its picks beyond 0.04",
+                          misses.empty() ? "" : "; ", std::string(preset.name).c_str(), tunedMedian / gridMedian,
+                          100 * (1 - shareWithin(m.tuned, 0.04)));
+            misses += line;
+        }
         worseTotal += m.worse;
         std::printf("| %s | %zu | %.4f | %.4f | %.0f %% | %.4f | %.4f | %.0f %% | %.2f | %d | %.0f %% |\n",
                     std::string(preset.name).c_str(), paints.size(), gridMedian, percentile(m.grid, 0.9),
@@ -134,6 +150,14 @@ int main() {
     std::printf("\nGoal: the fine-tuned median at most half the grid median on every preset — met on %d of %d "
                 "presets; fine-tuned worse than the grid on %d of %zu picks.\n\n",
                 presetsMeetingGoal, presets, worseTotal, static_cast<std::size_t>(presets) * targets.size());
+    if (!misses.empty()) {
+        std::printf("Missed on: %s. Fine-tuning moves shares within what the paints can mix; it cannot leave the "
+                    "palette's gamut. The OkLab grid spans every hue, so a palette without a blue or a green (Zorn, "
+                    "Earth) has most of those targets out of reach, where the best any recipe can do is the gamut's "
+                    "edge, and the median lands among them (the last column). The kinds of targets a painter picks "
+                    "inside the palette's range show the gain below.\n\n",
+                    misses.c_str());
+    }
 
     std::printf("## By kind of target (all presets together)\n\n");
     std::printf("| Targets | Picks | Grid median | Tuned median | Grid ≤ 0.02 | Tuned ≤ 0.02 |\n|---|---:|---:|---:|---:|---:|\n");
@@ -151,24 +175,27 @@ int main() {
     const auto index = pm::MixtureIndex::of(*mixes);
     const double indexMs = milliseconds(Clock::now() - indexStart);
     const auto picture = hueloom::testing::syntheticPhotograph(2048, 2048);
-    std::vector<double> reachMs;
+    std::vector<double> reachMs, reachProcessorMs;
     pm::PaletteReach reach;
     for (int run = 0; run < kReachRuns; ++run) {
         const auto start = Clock::now();
+        const double processorStart = processorMilliseconds();
         reach = pm::measureReach(picture, *mixes, index, pm::shippedMixer());
         reachMs.push_back(milliseconds(Clock::now() - start));
+        reachProcessorMs.push_back(processorMilliseconds() - processorStart);
     }
 
     std::printf("\n## Time\n\n");
     std::printf("Wall-clock on the machine that made this report (%u hardware threads; other work may have shared "
                 "them), fifteen paints (%zu generated mixtures):\n\n",
                 std::max(1u, std::thread::hardware_concurrency()), mixes->size());
-    std::printf("| Work | Median | p90 | Goal |\n|---|---:|---:|---:|\n");
-    std::printf("| Fine-tuning one pick (%zu picks) | %.1f ms | %.1f ms | 60 ms |\n", timed.timesMs.size(),
-                percentile(timed.timesMs, 0.5), percentile(timed.timesMs, 0.9));
-    std::printf("| Reach map, 2048 × 2048 photograph (%zu colours, %d runs) | %.1f ms | %.1f ms | 300 ms |\n",
-                reach.colors.size(), kReachRuns, percentile(reachMs, 0.5), percentile(reachMs, 0.9));
-    std::printf("| k-d tree over the mixtures (once per palette) | %.1f ms | | |\n", indexMs);
+    std::printf("| Work | Median | p90 | Processor time, median (all threads) | Goal |\n|---|---:|---:|---:|---:|\n");
+    std::printf("| Fine-tuning one pick (%zu picks) | %.1f ms | %.1f ms | %.1f ms | 60 ms |\n", timed.timesMs.size(),
+                percentile(timed.timesMs, 0.5), percentile(timed.timesMs, 0.9), percentile(timed.processorMs, 0.5));
+    std::printf("| Reach map, 2048 × 2048 photograph (%zu colours, %d runs) | %.1f ms | %.1f ms | %.1f ms | 300 ms |\n",
+                reach.colors.size(), kReachRuns, percentile(reachMs, 0.5), percentile(reachMs, 0.9),
+                percentile(reachProcessorMs, 0.5));
+    std::printf("| k-d tree over the mixtures (once per palette) | %.1f ms | | | |\n", indexMs);
     std::printf("\nFifteen paints: grid median %.4f, fine-tuned median %.4f; the photograph is within 0.02 for "
                 "%.0f %% and within 0.04 for %.0f %% of its pixels.\n",
                 percentile(timed.grid, 0.5), percentile(timed.tuned, 0.5), 100 * reach.within02,
