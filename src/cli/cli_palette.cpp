@@ -1,5 +1,7 @@
 #include "cli_palette.h"
 
+#include "cli_generation.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,8 +46,14 @@ std::string codesPaletteId(const std::vector<std::string>& codes) {
 
 std::vector<std::string> generationFlags() { return {"tertiary", "quaternary", "no-cache", "verbose"}; }
 
-GenerationArguments readGenerationArguments(Arguments& arguments) {
-    GenerationArguments result;
+palette_mixer::PreparedMixes generatePrepared(const GenerationArguments& request) {
+    // Through the per-user generation cache, as generate and match do.
+    return palette_mixer::PreparedMixes(
+        std::make_shared<const std::vector<palette_mixer::MixedColor>>(generatedMixes(request)), request.paints);
+}
+
+PaletteArguments readPaletteArguments(Arguments& arguments) {
+    PaletteArguments result;
     const auto palette = arguments.option("palette");
     const auto codes = arguments.option("codes");
     if (palette.has_value() == codes.has_value()) throw CliError("give exactly one of --palette and --codes");
@@ -62,6 +70,14 @@ GenerationArguments readGenerationArguments(Arguments& arguments) {
         if (!paint) throw CliError("unknown paint code \"" + code + "\"");
         result.paints.push_back(*paint);
     }
+    return result;
+}
+
+GenerationArguments readGenerationArguments(Arguments& arguments) {
+    auto palette = readPaletteArguments(arguments);
+    GenerationArguments result;
+    result.codes = std::move(palette.codes);
+    result.paints = std::move(palette.paints);
 
     if (const auto steps = arguments.option("steps")) {
         const auto value = parseInteger(*steps);

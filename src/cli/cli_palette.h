@@ -7,8 +7,18 @@
 #include "cli_support.h"
 #include "palette_mixer/generation_options.h"
 #include "palette_mixer/paint_color.h"
+#include "palette_mixer/prepared_mixes.h"
 
 namespace hueloom::cli {
+
+struct PaletteArguments {
+    std::vector<std::string> codes;  // as given or as the preset lists them
+    std::vector<palette_mixer::PaintColor> paints;
+};
+
+// Reads --palette / --codes alone. CliError (bad input) for an unknown
+// preset or code.
+PaletteArguments readPaletteArguments(Arguments& arguments);
 
 struct GenerationArguments {
     // The preset's id (the application's cache file of that palette), or
@@ -27,6 +37,10 @@ struct GenerationArguments {
 // (bad input) for an unknown preset or code, a bad step count, or a palette
 // whose generation would be unreasonably large.
 GenerationArguments readGenerationArguments(Arguments& arguments);
+
+// The palette's mixtures generated (as the application generates them) and
+// prepared for picks. CliError (failure) when the generation was superseded.
+palette_mixer::PreparedMixes generatePrepared(const GenerationArguments& request);
 
 // Flags the generation commands accept (for Arguments' constructor).
 std::vector<std::string> generationFlags();

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "cli_generation.h"
 #include "cli_palette.h"
+#include "color_list.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "palette_mixer/displayed_percentages.h"
@@ -10,7 +10,7 @@
 namespace hueloom::cli {
 
 const char* const kMatchUsage =
-    "usage: hueloom-cli match (--palette ID | --codes C1,C2,...) --color #RRGGBB\n"
+    "usage: hueloom-cli match (--palette ID | --codes C1,C2,...) (--color #RRGGBB | --colors FILE)\n"
     "                         [--flesh] [--landscape] [--steps N] [--tertiary] [--quaternary]\n"
     "                         [--no-cache] [--verbose]\n"
     "\n"
@@ -22,19 +22,12 @@ const char* const kMatchUsage =
     "Each recipe has its stored parts (\"mix\") and the whole percentages to read\n"
     "(\"percent\"), apportioned to sum to exactly 100.\n"
     "The mixtures come from the application's generation cache as for generate;\n"
-    "--no-cache neither reads nor writes it, --verbose logs to stderr.\n";
+    "--no-cache neither reads nor writes it, --verbose logs to stderr.\n"
+    "--colors FILE reads one #RRGGBB a line (blank lines and lines starting with\n"
+    "\"# \" skipped; - reads standard input) and prints an array of answers in\n"
+    "the list's order; a bad line fails the whole call with its line number.\n";
 
 namespace {
-
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-palette_mixer::RgbColor parseColor(const std::string& text) {
-    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), isHexDigit)) {
-        throw CliError("--color must be #RRGGBB or RRGGBB, got \"" + text + "\"");
-    }
-    return palette_mixer::RgbColor::fromHex(digits);
-}
 
 nlohmann::ordered_json matchJson(const palette_mixer::ColorMatch& match) {
     nlohmann::ordered_json parts = nlohmann::ordered_json::object();
@@ -53,6 +46,19 @@ nlohmann::ordered_json matchJson(const palette_mixer::ColorMatch& match) {
     return json;
 }
 
+nlohmann::ordered_json pickJson(const palette_mixer::RgbColor& color, const palette_mixer::PreparedMixes& prepared,
+                                bool flesh, bool landscape) {
+    const auto target = palette_mixer::pickedColorTarget(color);
+    const auto pick = palette_mixer::pickRecipes(target, prepared, flesh, landscape);
+    nlohmann::ordered_json matches = nlohmann::ordered_json::array();
+    for (const auto& match : pick.matches) matches.push_back(matchJson(match));
+    nlohmann::ordered_json document;
+    document["target"] = nlohmann::ordered_json{{"L", target.L}, {"a", target.a}, {"b", target.b}};
+    document["matches"] = std::move(matches);
+    document["selected"] = pick.selectedIndex;
+    return document;
+}
+
 }  // namespace
 
 void runMatch(const std::vector<std::string>& args) {
@@ -60,7 +66,7 @@ void runMatch(const std::vector<std::string>& args) {
     flags.insert(flags.end(), {"flesh", "landscape"});
     Arguments arguments(args, flags);
     const auto request = readGenerationArguments(arguments);
-    const auto color = parseColor(arguments.requiredOption("color"));
+    const auto picked = readPickedColors(arguments);
     const bool flesh = arguments.flag("flesh");
     const bool landscape = arguments.flag("landscape");
     arguments.requireAllConsumed();
@@ -68,19 +74,10 @@ void runMatch(const std::vector<std::string>& args) {
     // The application switches one focus off when the other goes on.
     if (flesh && landscape) throw CliError("--flesh and --landscape cannot be used together");
 
-
-    const auto target = palette_mixer::pickedColorTarget(color);
-    const palette_mixer::PreparedMixes prepared(
-        std::make_shared<const std::vector<palette_mixer::MixedColor>>(generatedMixes(request)), request.paints);
-    const auto pick = palette_mixer::pickRecipes(target, prepared, flesh, landscape);
-
-    nlohmann::ordered_json matches = nlohmann::ordered_json::array();
-    for (const auto& match : pick.matches) matches.push_back(matchJson(match));
-    nlohmann::ordered_json document;
-    document["target"] = nlohmann::ordered_json{{"L", target.L}, {"a", target.a}, {"b", target.b}};
-    document["matches"] = std::move(matches);
-    document["selected"] = pick.selectedIndex;
-    printOrderedJson(document);
+    const auto prepared = generatePrepared(request);
+    nlohmann::ordered_json answers = nlohmann::ordered_json::array();
+    for (const auto& color : picked.colors) answers.push_back(pickJson(color, prepared, flesh, landscape));
+    printOrderedJson(picked.many ? answers : answers.front());
 }
 
 }  // namespace hueloom::cli

@@ -13,6 +13,9 @@ const std::vector<Command>& commands() {
         {"identify", "what kind of paint a name denotes", kIdentifyUsage, runIdentify},
         {"generate", "the candidate mixtures of a palette", kGenerateUsage, runGenerate},
         {"match", "recipes for a picked colour, as a pick in the application", kMatchUsage, runMatch},
+        {"refine", "a picked colour's best recipe fine-tuned beyond the generated mixtures", kRefineUsage, runRefine},
+        {"advise", "the catalogue paints that would bring a colour closest if added", kAdviseUsage, runAdvise},
+        {"reach", "how much of a picture a palette can mix, with shading and preview", kReachUsage, runReach},
     };
     return list;
 }

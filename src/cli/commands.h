@@ -41,4 +41,13 @@ extern const char* const kGenerateUsage;
 void runMatch(const std::vector<std::string>& args);
 extern const char* const kMatchUsage;
 
+void runRefine(const std::vector<std::string>& args);
+extern const char* const kRefineUsage;
+
+void runAdvise(const std::vector<std::string>& args);
+extern const char* const kAdviseUsage;
+
+void runReach(const std::vector<std::string>& args);
+extern const char* const kReachUsage;
+
 }  // namespace hueloom::cli

@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,27 @@ const std::string& defaultCliDataFolder() {
 }
 
 CliResult runCli(const std::vector<std::string>& args, const Environment& environment) {
+    return runCliWith(args, CliRunOptions{environment, {}, -1});
+}
+
+CliResult runCli(const std::vector<std::string>& args, const std::string& input) {
+    return runCliWith(args, CliRunOptions{{}, input, -1});
+}
+
+CliResult runCli(const std::vector<std::string>& args, int runAs) {
+    return runCliWith(args, CliRunOptions{{}, {}, runAs});
+}
+
+CliResult runCliWith(const std::vector<std::string>& args, const CliRunOptions& options) {
     const std::string dataFolder = defaultCliDataFolder();
+    // Standard input comes from a file too, written before the program starts.
+    char inPath[] = "/tmp/hueloom-cli-in-XXXXXX";
+    const int inFd = mkstemp(inPath);
+    if (inFd < 0) throw std::runtime_error("mkstemp failed");
+    if (write(inFd, options.input.data(), options.input.size()) != static_cast<ssize_t>(options.input.size())) {
+        throw std::runtime_error("writing the input failed");
+    }
+    lseek(inFd, 0, SEEK_SET);
     // stdout and stderr go to temporary files so a large output cannot deadlock a pipe.
     char outPath[] = "/tmp/hueloom-cli-out-XXXXXX";
     char errPath[] = "/tmp/hueloom-cli-err-XXXXXX";
@@ -43,10 +64,11 @@ CliResult runCli(const std::vector<std::string>& args, const Environment& enviro
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, 0);
+        dup2(inFd, 0);
         setenv("XDG_DATA_HOME", dataFolder.c_str(), 1);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+        const int runAs = options.runAs;
+        if (runAs >= 0 && (setgid(static_cast<gid_t>(runAs)) != 0 || setuid(static_cast<uid_t>(runAs)) != 0)) _exit(126);
         std::vector<char*> argv;
         std::string program = HUELOOM_CLI_PATH;
         argv.push_back(program.data());
@@ -57,8 +79,11 @@ CliResult runCli(const std::vector<std::string>& args, const Environment& enviro
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     CliResult result;
+    constexpr double kKiBPerMiB = 1024;
+    result.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / kKiBPerMiB;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     lseek(outFd, 0, SEEK_SET);
     lseek(errFd, 0, SEEK_SET);
@@ -68,5 +93,7 @@ CliResult runCli(const std::vector<std::string>& args, const Environment& enviro
     close(errFd);
     unlink(outPath);
     unlink(errPath);
+    close(inFd);
+    unlink(inPath);
     return result;
 }

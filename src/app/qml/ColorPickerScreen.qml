@@ -291,6 +291,7 @@ Item {
                     qualityDisplayMode: vm.settings.qualityDisplayMode
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
+                    tuned: vm.tuned
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                 }
@@ -317,6 +318,7 @@ Item {
                     qualityDisplayMode: vm.settings.qualityDisplayMode
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
+                    tuned: vm.tuned
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                     onCloseRequested: screen.panels.closeRecipePanel()

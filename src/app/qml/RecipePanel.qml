@@ -22,6 +22,8 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    // The pick's fine-tuned recipe (FineTunedRecipe), or null.
+    property FineTunedRecipe tuned: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -144,6 +146,7 @@ Item {
                     qualityDisplayMode: sheet.qualityDisplayMode
                     isCalculating: sheet.isCalculating
                     errorMessage: sheet.errorMessage
+                    tuned: sheet.tuned
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()
                 }

@@ -18,6 +18,9 @@ Item {
     property bool isCalculating: false
     // "" when the last calculation did not fail.
     property string errorMessage
+    // The fine-tuned recipe of the pick (FineTunedRecipe), shown above the
+    // recipe card once the card shows; null leaves it out.
+    property FineTunedRecipe tuned: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -33,7 +36,9 @@ Item {
         return "card"
     }
 
-    implicitHeight: display === "card" ? card.implicitHeight
+    readonly property real cardTop: fineTuned.visible ? fineTuned.implicitHeight + 8 : 0
+
+    implicitHeight: display === "card" ? cardTop + card.implicitHeight
                   : display === "calculating" ? calculating.implicitHeight
                   : display === "empty" ? emptyState.implicitHeight + 24
                   : message.implicitHeight
@@ -87,11 +92,20 @@ Item {
         y: 12
     }
 
+    FineTunedCard {
+        id: fineTuned
+        objectName: "fineTunedCard"
+        width: section.width
+        height: implicitHeight
+        tuned: section.display === "card" ? section.tuned : null
+    }
+
     // Built only once there are matches, so an empty card never shows.
     MixerRecipeCard {
         id: card
         objectName: "recipeCard"
         visible: section.display === "card"
+        y: section.cardTop
         width: section.width
         matches: section.display === "card" ? section.matches : null
         selectedIndex: section.selectedIndex

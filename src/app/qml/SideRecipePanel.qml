@@ -20,6 +20,8 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    // The pick's fine-tuned recipe (FineTunedRecipe), or null.
+    property FineTunedRecipe tuned: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -101,6 +103,7 @@ Item {
                     qualityDisplayMode: side.qualityDisplayMode
                     isCalculating: side.isCalculating
                     errorMessage: side.errorMessage
+                    tuned: side.tuned
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()
                 }

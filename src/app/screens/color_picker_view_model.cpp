@@ -48,6 +48,7 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _sheetController(new SheetController(this)),
       _viewport(new ImageViewport(this)),
       _recipes(new RecipeListModel(this)),
+      _tuned(new FineTunedRecipe(this)),
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
       _panels(new PanelPresenter(this)),
@@ -74,6 +75,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_palette, &PaletteSession::selectionEdited, this, &ColorPickerViewModel::_recalculatePick);
     connect(_palette, &PaletteSession::mixesChanged, this, &ColorPickerViewModel::_recalculatePick);
     connect(_paletteCommands, &PaletteCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
+    // "Add a paint" on the fine-tuned card opens the builder with the paint selected.
+    connect(_tuned, &FineTunedRecipe::addPaintRequested, _paletteCommands, &PaletteCommands::openPaletteBuilderWith);
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -250,6 +253,7 @@ void ColorPickerViewModel::_applyDecodedImage(DecodedImage decoded, const QStrin
     _viewport->showPicture(std::move(decoded.pixels), std::move(decoded.image));
     _filters->reset();
     _recipes->clear();
+    _tuned->clear();
     _viewport->buildDerivedViews(_settings->paintRangeEnabled() && _palette->hasBrand(),
                                  _settings->posterizationEnabled(), _settings->posterizationLevel());
     if (source == ImageSource::restore) return;
@@ -360,10 +364,12 @@ bool ColorPickerViewModel::closeTopmost() {
 void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const auto prepared = _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr;
     if (!prepared || prepared->mixes().empty() || !_recipes->target()) {
+        _tuned->clear();
         _recipes->stopCalculation();
         return;
     }
     const quint64 runId = ++_recipeRequestId;
+    _tuned->clear();
     if (_panels->recipeSheetShown()) {
         _sheetController->animateTo(kSheetSizeOnCalculation, kSheetAnimationMs, SheetController::Curve::Linear);
     }
@@ -378,7 +384,7 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
                 if (observer) observer("pick");
                 return pm::pickRecipes(target, *prepared, flesh, landscape);
             },
-            [this, runId, color](std::optional<pm::RecipePick> pick, std::exception_ptr error) {
+            [this, runId, color, prepared, target](std::optional<pm::RecipePick> pick, std::exception_ptr error) {
                 if (runId != _recipeRequestId) return;
                 if (!pick) {
                     _failRecipe(runId, backgroundErrorText(error));
@@ -395,6 +401,10 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
                     for (const auto& part : pick->matches[pick->selectedIndex].mixedColor.mix)
                         codes.append(QString::fromStdString(part.first));
                     appLog(QStringLiteral("ColorPickerScreen: shown recipe of paints ") + codes.join(QLatin1Char(' ')));
+                }
+                // The fine-tuned card follows the shown recipe, worked out off this thread.
+                if (pick->selectedIndex < pick->matches.size()) {
+                    _tuned->start(target, prepared, pick->matches[pick->selectedIndex]);
                 }
                 _recipes->showResult(std::move(pick->matches), static_cast<int>(pick->selectedIndex),
                                      _palette->selectedPaints());

@@ -34,6 +34,7 @@
 #include "screens/palette_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
+#include "screens/fine_tuned_recipe.h"
 #include "screens/recipe_list_model.h"
 #include "screens/screen_settings.h"
 #include "screens/settings_content.h"
@@ -85,6 +86,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::SheetController* sheetController READ sheetController CONSTANT)
     Q_PROPERTY(hueloom::app::ImageViewport* viewport READ viewport CONSTANT)
     Q_PROPERTY(hueloom::app::RecipeListModel* recipes READ recipes CONSTANT)
+    Q_PROPERTY(hueloom::app::FineTunedRecipe* tuned READ tuned CONSTANT)
     Q_PROPERTY(hueloom::app::PaletteSession* palette READ palette CONSTANT)
     Q_PROPERTY(hueloom::app::ScreenSettings* settings READ settings CONSTANT)
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
@@ -111,6 +113,7 @@ public:
     SheetController* sheetController() const { return _sheetController; }
     ImageViewport* viewport() const { return _viewport; }
     RecipeListModel* recipes() const { return _recipes; }
+    FineTunedRecipe* tuned() const { return _tuned; }
     PaletteSession* palette() const { return _palette; }
     ScreenSettings* settings() const { return _settings; }
     PanelPresenter* panels() const { return _panels; }
@@ -183,6 +186,7 @@ private:
     SheetController* _sheetController = nullptr;
     ImageViewport* _viewport = nullptr;
     RecipeListModel* _recipes = nullptr;
+    FineTunedRecipe* _tuned = nullptr;
     PaletteSession* _palette = nullptr;
     ScreenSettings* _settings = nullptr;
     PanelPresenter* _panels = nullptr;

@@ -1,5 +1,7 @@
 #include "screens/palette_commands.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
@@ -62,7 +64,9 @@ void PaletteCommands::setClock(std::function<qint64()> clock) {
 
 // ---------------------------------------------------------------- the builder
 
-void PaletteCommands::openPaletteBuilder() {
+void PaletteCommands::openPaletteBuilder() { openPaletteBuilderWith(QString()); }
+
+void PaletteCommands::openPaletteBuilderWith(const QString& code) {
     PaletteBuilderInputs inputs;
     inputs.currentName = _session->paletteName();
     inputs.existingNames = _session->allPaletteNames();
@@ -70,7 +74,14 @@ void PaletteCommands::openPaletteBuilder() {
     if (!selectedId.isEmpty()) inputs.currentCodes = _session->paintCodesOf(selectedId.toStdString());
     if (selectedId.startsWith(kCustomIdPrefix)) inputs.existingId = selectedId;
     inputs.customPalettes = _session->customPaletteData();
-    appLog(QStringLiteral("PaletteBuilder: opened"));
+    const std::string added = code.toStdString();
+    if (!added.empty() && std::find(inputs.currentCodes.begin(), inputs.currentCodes.end(), added) ==
+                              inputs.currentCodes.end() &&
+        inputs.currentCodes.size() < static_cast<std::size_t>(PaletteBuilderModel::kMaxPaints)) {
+        inputs.currentCodes.push_back(added);
+    }
+    appLog(code.isEmpty() ? QStringLiteral("PaletteBuilder: opened")
+                          : QStringLiteral("PaletteBuilder: opened with ") + code + QStringLiteral(" added"));
     _builder->open(std::move(inputs));
 }
 

@@ -42,6 +42,9 @@ public:
     bool isAnalyzing() const { return _isAnalyzing; }
 
     Q_INVOKABLE void openPaletteBuilder();
+    // The builder with `code` selected beside the palette's paints (when the
+    // palette has room for it): the recipe card's "Add a paint".
+    Q_INVOKABLE void openPaletteBuilderWith(const QString& code);
     Q_INVOKABLE void analyzeImageForPalette();
     // The painter's palettes as a JSON array of palette objects, written atomically.
     Q_INVOKABLE void exportPalettes(const QUrl& file);
