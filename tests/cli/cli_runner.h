@@ -7,6 +7,8 @@ struct CliResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    // The child's peak resident memory (getrusage's ru_maxrss), in MiB.
+    double peakResidentMiB = 0;
 };
 
 CliResult runCli(const std::vector<std::string>& args);
