@@ -17,7 +17,7 @@ std::string readAll(int fd) {
 }
 }  // namespace
 
-CliResult runCli(const std::vector<std::string>& args) {
+CliResult runCli(const std::vector<std::string>& args, int runAs) {
     // stdout and stderr go to temporary files so a large output cannot deadlock a pipe.
     char outPath[] = "/tmp/hueloom-cli-out-XXXXXX";
     char errPath[] = "/tmp/hueloom-cli-err-XXXXXX";
@@ -30,6 +30,7 @@ CliResult runCli(const std::vector<std::string>& args) {
         dup2(errFd, 2);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, 0);
+        if (runAs >= 0 && (setgid(static_cast<gid_t>(runAs)) != 0 || setuid(static_cast<uid_t>(runAs)) != 0)) _exit(126);
         std::vector<char*> argv;
         std::string program = HUELOOM_CLI_PATH;
         argv.push_back(program.data());

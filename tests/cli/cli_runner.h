@@ -11,4 +11,5 @@ struct CliResult {
     double peakResidentMiB = 0;
 };
 
-CliResult runCli(const std::vector<std::string>& args);
+// runAs: a user id the child switches to before it starts (needs root).
+CliResult runCli(const std::vector<std::string>& args, int runAs = -1);
