@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/file_errors.h"
 #include "imaging/resize.h"
 #include "png_encoder.h"
-#include "write_failure.h"
 
 namespace hueloom::imageio {
 

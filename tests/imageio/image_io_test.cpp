@@ -8,8 +8,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "image_reader.h"
@@ -110,6 +112,39 @@ QByteArray withOrientationSix(const QByteArray& jpeg) {
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+// A TIFF structure holding only the orientation tag, big-endian this time.
+QByteArray exifOrientationBlock(int orientation) {
+    return QByteArray("MM\x00*\x00\x00\x00\x08"
+                      "\x00\x01"
+                      "\x01\x12\x00\x03\x00\x00\x00\x01",
+                      18) +
+           QByteArray(1, '\0') + QByteArray(1, static_cast<char>(orientation)) + QByteArray(6, '\0');
+}
+
+// The PNG with an eXIf chunk before its pixels (after the header) or after
+// them (before the end chunk); both places are allowed.
+QByteArray pngWithExif(const QByteArray& png, int orientation, bool afterPixels) {
+    constexpr int kSignatureAndHeader = 8 + 25, kEndChunk = 12;
+    const QByteArray chunk = pngChunk("eXIf", exifOrientationBlock(orientation));
+    const qsizetype at = afterPixels ? png.size() - kEndChunk : kSignatureAndHeader;
+    return png.left(at) + chunk + png.mid(at);
+}
+
+// The upright picture by Qt's own mirror and rotation.
+QImage uprightByQt(const QImage& stored, int orientation) {
+    const QTransform right = QTransform().rotate(90), left = QTransform().rotate(270);
+    switch (orientation) {
+        case 2: return stored.mirrored(true, false);
+        case 3: return stored.transformed(QTransform().rotate(180));
+        case 4: return stored.mirrored(false, true);
+        case 5: return stored.mirrored(true, false).transformed(left);
+        case 6: return stored.transformed(right);
+        case 7: return stored.mirrored(true, false).transformed(right);
+        case 8: return stored.transformed(left);
+        default: return stored;
+    }
+}
+
 long peakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -174,6 +209,34 @@ TEST_F(ImageIo, OrientationTagIsAppliedBeforeTheCap) {
     // Rotated clockwise, the red left half of the stored picture is now on top.
     EXPECT_NEAR(image.pixel(image.width / 2, 5)[0], 220, 12);
     EXPECT_NEAR(image.pixel(image.width / 2, image.height - 5)[2], 210, 12);
+}
+
+TEST_F(ImageIo, PngExifOrientationIsAppliedWhereverTheChunkIs) {
+    // Every pixel different, so any misplaced one shows.
+    QImage stored(3, 2, QImage::Format_RGBA8888);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) stored.setPixel(x, y, qRgba(40 * x + 10, 100 * y + 20, 60 + x * y, 255));
+    }
+    const QByteArray png = encode(stored, "png");
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (bool afterPixels : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << (afterPixels ? " after" : " before"));
+            const PixelBuffer image =
+                io::loadAndDownsampleImage(write("oriented.png", pngWithExif(png, orientation, afterPixels)));
+            const QImage expected = uprightByQt(stored, orientation).convertToFormat(QImage::Format_RGBA8888);
+            ASSERT_EQ(image.width, expected.width());
+            ASSERT_EQ(image.height, expected.height());
+            for (int y = 0; y < image.height; ++y) {
+                EXPECT_EQ(0, std::memcmp(image.pixel(0, y), expected.constScanLine(y), image.width * 4)) << "row " << y;
+            }
+        }
+    }
+    // A large turned picture is capped on its upright sides.
+    const QByteArray wide = pngWithExif(encode(twoColourPicture(3000, 1000), "png"), 6, false);
+    const PixelBuffer turned = io::loadAndDownsampleImage(write("turned.png", wide));
+    EXPECT_EQ(turned.width, 683);
+    EXPECT_EQ(turned.height, 2048);
+    EXPECT_NEAR(turned.pixel(turned.width / 2, 5)[0], 220, 2);  // the red left half is on top
 }
 
 TEST_F(ImageIo, HostileAndBrokenFilesGiveAClearErrorWithoutHugeAllocations) {

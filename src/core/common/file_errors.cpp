@@ -1,9 +1,9 @@
-#include "write_failure.h"
+#include "common/file_errors.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace hueloom::imageio {
+namespace hueloom {
 
 std::string writeFailureReason(int error) {
     switch (error) {
@@ -20,4 +20,4 @@ std::string writeFailureReason(int error) {
     }
 }
 
-}  // namespace hueloom::imageio
+}  // namespace hueloom
