@@ -13,6 +13,7 @@
 
 #include "imaging/downsampling.h"
 #include "decoder_messages.h"
+#include "jpeg_frame.h"
 #include "png_decoder.h"
 #include "read_failure.h"
 #include "truncation_check.h"
@@ -37,11 +38,20 @@ bool swapsSides(QImageIOHandler::Transformations transformation) {
 }
 
 // JPEG decoders shrink by whole factors while decoding (scaled DCT), so they
-// never hold the full picture; every other format Qt reads is decoded whole.
+// never hold the full picture's pixels (a progressive one holds its
+// coefficients, checked apart); every other format Qt reads is decoded whole.
 bool decodesReduced(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
 
+// A progressive JPEG's coefficients are held whole until the last scan.
+constexpr std::int64_t kWholeJpegCoefficientBudgetBytes = 320LL * 1024 * 1024;
+
 void checkWholeFrameBudget(const std::string& path, const QImageReader& reader, QSize stored) {
-    if (decodesReduced(reader.format())) return;
+    if (decodesReduced(reader.format())) {
+        if (wholeJpegCoefficientBytes(path) > kWholeJpegCoefficientBudgetBytes) {
+            failToOpen(path, tooLargeReason(stored.width(), stored.height()));
+        }
+        return;
+    }
     const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
     const long long bytesPerPixel = std::max(kMinDecodedBytesPerPixel, (bits + 7) / 8);
     const long long bytes = static_cast<long long>(stored.width()) * stored.height() * bytesPerPixel;

@@ -83,10 +83,16 @@ QByteArray pngClaiming(std::uint32_t width, std::uint32_t height) {
            pngChunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + pngChunk("IEND", {});
 }
 
-// A real JPEG whose frame header is rewritten to claim another size.
-QByteArray jpegClaiming(int width, int height) {
-    QByteArray jpeg = encode(twoColourPicture(16, 16), "jpeg");
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+// A real JPEG (progressive or baseline) whose frame header is rewritten to
+// claim another size.
+QByteArray jpegClaiming(int width, int height, bool progressive = false) {
+    QByteArray jpeg;
+    QBuffer device(&jpeg);
+    device.open(QIODevice::WriteOnly);
+    QImageWriter writer(&device, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(twoColourPicture(16, 16)));
+    const qsizetype frame = jpeg.indexOf(QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
     EXPECT_GT(frame, 0);
     jpeg[frame + 5] = static_cast<char>(height >> 8);
     jpeg[frame + 6] = static_cast<char>(height & 0xFF);
@@ -260,6 +266,8 @@ TEST_F(ImageIo, HostileAndBrokenFilesGiveAClearErrorWithoutHugeAllocations) {
         {"truncated.bmp", bmp.left(bmp.size() / 2), "cut off"},
         {"huge.png", pngClaiming(100000, 100000), "too large to open (100000 × 100000)"},
         {"huge.jpg", jpegClaiming(60000, 60000), "too large to open (60000 × 60000)"},
+        // Within the pixel cap, but its decoder would hold 363 MB of coefficients.
+        {"progressive.jpg", jpegClaiming(11000, 11000, true), "too large to open (11000 × 11000)"},
         {"huge.bmp", bmpClaimingHuge, ""},
         {"huge.gif", gif, ""},
         {"zero.png", pngClaiming(0, 10), ""},
