@@ -11,8 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "imaging/downsampling.h"
 #include "decoder_messages.h"
+#include "imaging/downsampling.h"
 #include "jpeg_frame.h"
 #include "png_decoder.h"
 #include "read_failure.h"
@@ -134,6 +134,7 @@ imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
     if (info.size() == 0) failToOpen(path, "the file is empty");
 
     if (isPngFile(file.get())) return decodePng(path, file.get());
+    if (const auto iconPng = pngInsideIcon(file.get())) return decodePng(path, file.get(), *iconPng);
     if (isWebpFile(file.get())) {
         if (auto still = decodeStillWebp(path, file.get())) return std::move(*still);
     }

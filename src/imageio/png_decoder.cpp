@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -136,7 +137,34 @@ void readEnd(PngDecode& decode) {
     failToOpen(path, "the image data is broken (" + decode.error + ")");
 }
 
+std::uint32_t littleEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
+
 }  // namespace
+
+std::optional<long> pngInsideIcon(std::FILE* file) {
+    // Header: reserved 0, type 1 (icon) or 2 (cursor), count; then 16-byte
+    // entries whose last four bytes are the image's offset.
+    constexpr int kHeaderBytes = 6, kEntryBytes = 16, kOffsetInEntry = 12;
+    unsigned char head[kHeaderBytes + kEntryBytes] = {};
+    std::rewind(file);
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    const std::uint32_t type = littleEndian(head + 2, 2);
+    if (read != sizeof head || littleEndian(head, 2) != 0 || (type != 1 && type != 2) || littleEndian(head + 4, 2) == 0) {
+        return std::nullopt;
+    }
+    const long offset = static_cast<long>(littleEndian(head + kHeaderBytes + kOffsetInEntry, 4));
+    png_byte signature[kSignatureBytes] = {};
+    const bool isPng = std::fseek(file, offset, SEEK_SET) == 0 &&
+                       std::fread(signature, 1, kSignatureBytes, file) == kSignatureBytes &&
+                       png_sig_cmp(signature, 0, kSignatureBytes) == 0;
+    std::rewind(file);
+    return isPng ? std::optional<long>(offset) : std::nullopt;
+}
 
 bool isPngFile(std::FILE* file) {
     png_byte signature[kSignatureBytes] = {};
@@ -146,10 +174,10 @@ bool isPngFile(std::FILE* file) {
     return read == kSignatureBytes && png_sig_cmp(signature, 0, kSignatureBytes) == 0;
 }
 
-imaging::PixelBuffer decodePng(const std::string& path, std::FILE* file) {
+imaging::PixelBuffer decodePng(const std::string& path, std::FILE* file, long start) {
     PngDecode decode;
     decode.file = file;
-    std::rewind(file);
+    if (std::fseek(file, start, SEEK_SET) != 0) failToOpen(path, "the file is cut off (truncated)");
     decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode, onError, onWarning);
     if (decode.png == nullptr) failToOpen(path, "out of memory");
     decode.info = png_create_info_struct(decode.png);

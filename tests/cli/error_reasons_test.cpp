@@ -73,6 +73,53 @@ TEST_F(ErrorReasons, OpeningFailuresNameTheirCause) {
     }
 }
 
+std::string withByteChanged(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+// An icon file whose one picture is the given PNG, as icon makers store large sizes.
+std::string iconHolding(const std::string& png) {
+    std::string icon("\0\0\1\0\1\0", 6);
+    std::string entry(16, '\0');
+    entry[4] = 1;   // planes
+    entry[6] = 32;  // bits per pixel
+    for (int i = 0; i < 4; ++i) {
+        entry[8 + i] = static_cast<char>((png.size() >> (8 * i)) & 0xFF);
+        entry[12 + i] = static_cast<char>(((6 + 16) >> (8 * i)) & 0xFF);
+    }
+    return icon + entry + png;
+}
+
+TEST_F(ErrorReasons, DamagedFilesOfEveryDecoderGiveOneLine) {
+    const std::string png = contents(writePicture("good.png", noise(40, 30)));
+    huge_pictures::writeTiff(path("good.tiff"), 64, 64);
+    const std::string tiff = contents(path("good.tiff"));
+    const std::size_t pixelData = png.find("IDAT") + 20;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refused;  // else it may open (the damage is in the pixels), quietly
+    };
+    const Case cases[] = {
+        {"damaged.png", withByteChanged(png, pixelData), true},
+        {"damaged.ico", iconHolding(withByteChanged(png, pixelData)), true},
+        {"cut.ico", iconHolding(png.substr(0, png.size() / 2)), true},
+        {"damaged.tiff", tiff.substr(0, 8) + std::string(64, '\x7F') + tiff.substr(72), false},
+        {"cut.tiff", tiff.substr(0, tiff.size() / 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path(c.name), std::ios::binary) << c.bytes;
+        const CliResult result = runCli({"image", "info", path(c.name)});
+        if (c.refused || result.exitCode != 0) {
+            expectOneLine(result, 2, "cannot open");
+        } else {
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
 TEST_F(ErrorReasons, FilterChecksItsOutputBeforeReadingItsInput) {
     // The input is broken too: the answer about the output shows it came first.
     std::ofstream(path("broken.png")) << "not a picture";
