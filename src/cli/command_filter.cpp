@@ -118,6 +118,8 @@ void runFilter(const std::vector<std::string>& args) {
     if (kind == filterKinds().end()) throw CliError("unknown filter kind \"" + positionals[0] + "\" (see filter --help)");
     const Apply apply = kind->second(arguments);
     arguments.requireAllConsumed();
+    // A result that could not be saved is known before the work is done.
+    checkOutputFile(positionals[2]);
     const imaging::PixelBuffer output = apply(openImage(positionals[1]));
     saveImage(output, positionals[2]);
     printJson({{"width", output.width}, {"height", output.height}});

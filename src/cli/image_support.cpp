@@ -22,6 +22,14 @@ void saveImage(const imaging::PixelBuffer& image, const std::string& path) {
     }
 }
 
+void checkOutputFile(const std::string& path) {
+    try {
+        imageio::checkDestination(path);
+    } catch (const imageio::ImageWriteError& error) {
+        throw CliError(error.what(), kExitFailure);
+    }
+}
+
 int integerOption(Arguments& arguments, const std::string& name, int fallback, int min, int max) {
     const auto text = arguments.option(name);
     if (!text) return fallback;

@@ -13,6 +13,8 @@ namespace hueloom::cli {
 imaging::PixelBuffer openImage(const std::string& path);
 // Writes a PNG; a failure is reported with exit status 1.
 void saveImage(const imaging::PixelBuffer& image, const std::string& path);
+// Fails, with exit status 1, when a file could not be written at path.
+void checkOutputFile(const std::string& path);
 
 // The option's integer value within min..max, or fallback when absent.
 int integerOption(Arguments& arguments, const std::string& name, int fallback, int min, int max);

@@ -5,10 +5,19 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "decoder_messages.h"
 #include "imaging/downsampling.h"
+#include "jpeg_frame.h"
+#include "png_decoder.h"
+#include "read_failure.h"
 #include "truncation_check.h"
+#include "webp_decoder.h"
 
 namespace hueloom::imageio {
 
@@ -16,21 +25,38 @@ namespace {
 
 // Asks the decoders for their careful path (exact DCT, smooth scaling).
 constexpr int kDecodeQuality = 100;
-
-[[noreturn]] void fail(const QString& path, const std::string& reason) {
-    throw ImageReadError("cannot open \"" + path.toStdString() + "\": " + reason);
-}
+// Decoders without a reduced-size path hold the whole frame, and scaling it
+// makes a converted copy of the same size; a picture whose two copies would
+// pass this is refused, which keeps the whole process within 400 MB.
+constexpr long long kWholeFrameBudgetBytes = 280LL * 1024 * 1024;
+constexpr long long kWholeFrameCopies = 2;
+// The least a decoded pixel takes once it is in a frame Qt scales (32 bits).
+constexpr int kMinDecodedBytesPerPixel = 4;
 
 bool swapsSides(QImageIOHandler::Transformations transformation) {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-void checkSourceSize(const QString& path, QSize size) {
-    if (size.width() <= 0 || size.height() <= 0) fail(path, "the image has no pixels");
-    const long long pixels = static_cast<long long>(size.width()) * size.height();
-    if (size.width() > kMaxSourceSide || size.height() > kMaxSourceSide || pixels > kMaxSourcePixels) {
-        fail(path, "the image claims " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                       " pixels, more than Hueloom opens");
+// JPEG decoders shrink by whole factors while decoding (scaled DCT), so they
+// never hold the full picture's pixels (a progressive one holds its
+// coefficients, checked apart); every other format Qt reads is decoded whole.
+bool decodesReduced(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
+
+// A progressive JPEG's coefficients are held whole until the last scan.
+constexpr std::int64_t kWholeJpegCoefficientBudgetBytes = 320LL * 1024 * 1024;
+
+void checkWholeFrameBudget(const std::string& path, const QImageReader& reader, QSize stored) {
+    if (decodesReduced(reader.format())) {
+        if (wholeJpegCoefficientBytes(path) > kWholeJpegCoefficientBudgetBytes) {
+            failToOpen(path, tooLargeReason(stored.width(), stored.height()));
+        }
+        return;
+    }
+    const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const long long bytesPerPixel = std::max(kMinDecodedBytesPerPixel, (bits + 7) / 8);
+    const long long bytes = static_cast<long long>(stored.width()) * stored.height() * bytesPerPixel;
+    if (bytes * kWholeFrameCopies > kWholeFrameBudgetBytes) {
+        failToOpen(path, tooLargeReason(stored.width(), stored.height()));
     }
 }
 
@@ -42,21 +68,15 @@ imaging::PixelBuffer toPixelBuffer(const QImage& decoded) {
     return buffer;
 }
 
-}  // namespace
-
-imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
+// Every format without a decoder of our own: Qt's image plugins.
+imaging::PixelBuffer decodeWithQt(const std::string& path) {
     const QString qpath = QString::fromStdString(path);
-    const QFileInfo info(qpath);
-    if (!info.exists()) fail(qpath, "no such file");
-    if (!info.isFile()) fail(qpath, "not a file");
-    if (info.size() == 0) fail(qpath, "the file is empty");
-
     QImageReader::setAllocationLimit(kDecodeAllocationLimitMiB);
     QImageReader reader(qpath);
     reader.setAutoTransform(true);
     reader.setQuality(kDecodeQuality);
-    if (!reader.canRead()) fail(qpath, "not an image format Hueloom can read");
-    if (looksTruncated(qpath, reader.format())) fail(qpath, "the file is cut off (truncated)");
+    if (!reader.canRead()) failToOpen(path, "not an image format Hueloom can read");
+    if (looksTruncated(qpath, reader.format())) failToOpen(path, "the file is cut off (truncated)");
 
     // The header's size is checked before a single pixel is decoded. Sizes and
     // scaling are in the stored orientation; the cap applies to the upright one.
@@ -64,7 +84,8 @@ imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
     const bool sizeKnown = stored.isValid();
     const bool swapped = swapsSides(reader.transformation());
     if (sizeKnown) {
-        checkSourceSize(qpath, stored);
+        checkSourceSize(path, stored.width(), stored.height());
+        checkWholeFrameBudget(path, reader, stored);
         const imaging::ImageSize upright =
             swapped ? imaging::ImageSize{stored.height(), stored.width()} : imaging::ImageSize{stored.width(), stored.height()};
         const imaging::ImageSize target = imaging::downsampledSize(upright);
@@ -74,11 +95,13 @@ imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
     }
 
     QImage decoded = reader.read();
-    if (decoded.isNull()) fail(qpath, "the image data is broken (" + reader.errorString().toStdString() + ")");
+    if (decoded.isNull()) {
+        failToOpen(path, "the image data is broken (" + reader.errorString().toStdString() + ")");
+    }
 
     if (!sizeKnown) {
         // The format only reveals its size by decoding; shrink afterwards.
-        checkSourceSize(qpath, decoded.size());
+        checkSourceSize(path, decoded.width(), decoded.height());
         const imaging::ImageSize size{decoded.width(), decoded.height()};
         const imaging::ImageSize target = imaging::downsampledSize(size);
         if (target != size) {
@@ -86,6 +109,36 @@ imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
         }
     }
     return toPixelBuffer(decoded);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+OpenFile openForReading(const std::string& path) {
+    errno = 0;
+    OpenFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) failToOpen(path, openFailureReason(errno));
+    return file;
+}
+
+}  // namespace
+
+imaging::PixelBuffer loadAndDownsampleImage(const std::string& path) {
+    routeDecoderMessages();
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) failToOpen(path, "no such file");
+    if (!info.isFile()) failToOpen(path, "not a file");
+    const OpenFile file = openForReading(path);
+    if (info.size() == 0) failToOpen(path, "the file is empty");
+
+    if (isPngFile(file.get())) return decodePng(path, file.get());
+    if (const auto iconPng = pngInsideIcon(file.get())) return decodePng(path, file.get(), *iconPng);
+    if (isWebpFile(file.get())) {
+        if (auto still = decodeStillWebp(path, file.get())) return std::move(*still);
+    }
+    return decodeWithQt(path);
 }
 
 }  // namespace hueloom::imageio

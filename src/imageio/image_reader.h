@@ -4,9 +4,12 @@
 // decoded directly at a size whose longest side is at most 2048 pixels.
 //
 // Hostile or broken files (empty, truncated, not an image, a header claiming
-// an absurd size) raise ImageReadError with a message fit for the user; the
-// header's size is checked before any pixel is decoded, and Qt's allocation
-// limit caps what a decoder may allocate.
+// an absurd size, unreadable) raise ImageReadError with a message fit for the
+// user; the header's size is checked before any pixel is decoded. PNG (also
+// inside icons) and still WebP are decoded by their own libraries, shrinking
+// as they go; other formats go through Qt's plugins and are refused when
+// their whole frame would not fit the memory budget, so opening any file
+// keeps the process within 400 MB.
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -4,9 +4,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/file_errors.h"
 #include "imaging/resize.h"
+#include "png_encoder.h"
 
 namespace hueloom::imageio {
 
@@ -28,18 +32,24 @@ void checkWritable(const imaging::PixelBuffer& image) {
 
 void writePng(const imaging::PixelBuffer& image, const std::string& path) {
     checkWritable(image);
-    const QString qpath = QString::fromStdString(path);
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw ImageWriteError("cannot write \"" + path + "\": " + file.errorString().toStdString());
+    std::string encoded;
+    try {
+        encoded = encodePng(image);
+    } catch (const std::runtime_error& error) {
+        throw ImageWriteError("cannot write \"" + path + "\": " + error.what());
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(wrap(image))) {
-        file.cancelWriting();
-        throw ImageWriteError("cannot write \"" + path + "\": " + writer.errorString().toStdString());
+    try {
+        writeFileAtomically(path, encoded);
+    } catch (const std::system_error& error) {
+        throw ImageWriteError("cannot write \"" + path + "\": " + writeFailureReason(error.code().value()));
     }
-    if (!file.commit()) {
-        throw ImageWriteError("cannot write \"" + path + "\": " + file.errorString().toStdString());
+}
+
+void checkDestination(const std::string& path) {
+    try {
+        checkFileCanBeWritten(path);
+    } catch (const std::system_error& error) {
+        throw ImageWriteError("cannot write \"" + path + "\": " + writeFailureReason(error.code().value()));
     }
 }
 

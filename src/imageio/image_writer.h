@@ -18,9 +18,15 @@ public:
 inline constexpr int kMaxExportSide = 1024;
 inline constexpr int kExportJpegQuality = 80;
 
-// Throws ImageWriteError when the file cannot be written; an existing file at
-// path is replaced only once the new one is complete.
+// Throws ImageWriteError when the file cannot be written, with the reason in
+// the user's words ("the disk is full", "permission denied"); an existing
+// file at path is replaced only once the new one is complete.
 void writePng(const imaging::PixelBuffer& image, const std::string& path);
+
+// Checks, before any work is done, that a file can be created where path
+// points (the folder exists and takes a new file); the check leaves nothing
+// behind. Throws ImageWriteError like writePng.
+void checkDestination(const std::string& path);
 
 // Baseline JPEG at quality 80 (alpha dropped) of the picture, shrunk with
 // bilinear interpolation when a side exceeds 1024, as standard Base64 with

@@ -1,7 +1,10 @@
 #pragma once
 // Some of Qt's decoders hand back a picture from a cut-off file, padding the
 // missing part with grey or black and only printing a warning. These checks
-// recognise such files from their structure before decoding.
+// recognise such files from their structure before decoding. A JPEG cut
+// short and given an end marker again is not caught: only decoding its
+// entropy-coded data would tell, and an interrupted copy or download never
+// writes that marker.
 #include <QByteArray>
 #include <QString>
 

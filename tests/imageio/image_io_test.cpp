@@ -8,8 +8,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "image_reader.h"
@@ -81,10 +83,16 @@ QByteArray pngClaiming(std::uint32_t width, std::uint32_t height) {
            pngChunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + pngChunk("IEND", {});
 }
 
-// A real JPEG whose frame header is rewritten to claim another size.
-QByteArray jpegClaiming(int width, int height) {
-    QByteArray jpeg = encode(twoColourPicture(16, 16), "jpeg");
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+// A real JPEG (progressive or baseline) whose frame header is rewritten to
+// claim another size.
+QByteArray jpegClaiming(int width, int height, bool progressive = false) {
+    QByteArray jpeg;
+    QBuffer device(&jpeg);
+    device.open(QIODevice::WriteOnly);
+    QImageWriter writer(&device, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(twoColourPicture(16, 16)));
+    const qsizetype frame = jpeg.indexOf(QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
     EXPECT_GT(frame, 0);
     jpeg[frame + 5] = static_cast<char>(height >> 8);
     jpeg[frame + 6] = static_cast<char>(height & 0xFF);
@@ -108,6 +116,39 @@ QByteArray withOrientationSix(const QByteArray& jpeg) {
     segment += static_cast<char>(length & 0xFF);
     segment += payload;
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// A TIFF structure holding only the orientation tag, big-endian this time.
+QByteArray exifOrientationBlock(int orientation) {
+    return QByteArray("MM\x00*\x00\x00\x00\x08"
+                      "\x00\x01"
+                      "\x01\x12\x00\x03\x00\x00\x00\x01",
+                      18) +
+           QByteArray(1, '\0') + QByteArray(1, static_cast<char>(orientation)) + QByteArray(6, '\0');
+}
+
+// The PNG with an eXIf chunk before its pixels (after the header) or after
+// them (before the end chunk); both places are allowed.
+QByteArray pngWithExif(const QByteArray& png, int orientation, bool afterPixels) {
+    constexpr int kSignatureAndHeader = 8 + 25, kEndChunk = 12;
+    const QByteArray chunk = pngChunk("eXIf", exifOrientationBlock(orientation));
+    const qsizetype at = afterPixels ? png.size() - kEndChunk : kSignatureAndHeader;
+    return png.left(at) + chunk + png.mid(at);
+}
+
+// The upright picture by Qt's own mirror and rotation.
+QImage uprightByQt(const QImage& stored, int orientation) {
+    const QTransform right = QTransform().rotate(90), left = QTransform().rotate(270);
+    switch (orientation) {
+        case 2: return stored.mirrored(true, false);
+        case 3: return stored.transformed(QTransform().rotate(180));
+        case 4: return stored.mirrored(false, true);
+        case 5: return stored.mirrored(true, false).transformed(left);
+        case 6: return stored.transformed(right);
+        case 7: return stored.mirrored(true, false).transformed(right);
+        case 8: return stored.transformed(left);
+        default: return stored;
+    }
 }
 
 long peakResidentMiB() {
@@ -176,6 +217,34 @@ TEST_F(ImageIo, OrientationTagIsAppliedBeforeTheCap) {
     EXPECT_NEAR(image.pixel(image.width / 2, image.height - 5)[2], 210, 12);
 }
 
+TEST_F(ImageIo, PngExifOrientationIsAppliedWhereverTheChunkIs) {
+    // Every pixel different, so any misplaced one shows.
+    QImage stored(3, 2, QImage::Format_RGBA8888);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) stored.setPixel(x, y, qRgba(40 * x + 10, 100 * y + 20, 60 + x * y, 255));
+    }
+    const QByteArray png = encode(stored, "png");
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (bool afterPixels : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << (afterPixels ? " after" : " before"));
+            const PixelBuffer image =
+                io::loadAndDownsampleImage(write("oriented.png", pngWithExif(png, orientation, afterPixels)));
+            const QImage expected = uprightByQt(stored, orientation).convertToFormat(QImage::Format_RGBA8888);
+            ASSERT_EQ(image.width, expected.width());
+            ASSERT_EQ(image.height, expected.height());
+            for (int y = 0; y < image.height; ++y) {
+                EXPECT_EQ(0, std::memcmp(image.pixel(0, y), expected.constScanLine(y), image.width * 4)) << "row " << y;
+            }
+        }
+    }
+    // A large turned picture is capped on its upright sides.
+    const QByteArray wide = pngWithExif(encode(twoColourPicture(3000, 1000), "png"), 6, false);
+    const PixelBuffer turned = io::loadAndDownsampleImage(write("turned.png", wide));
+    EXPECT_EQ(turned.width, 683);
+    EXPECT_EQ(turned.height, 2048);
+    EXPECT_NEAR(turned.pixel(turned.width / 2, 5)[0], 220, 2);  // the red left half is on top
+}
+
 TEST_F(ImageIo, HostileAndBrokenFilesGiveAClearErrorWithoutHugeAllocations) {
     const QByteArray png = encode(twoColourPicture(300, 200), "png");
     const QByteArray jpeg = encode(twoColourPicture(300, 200), "jpeg");
@@ -192,11 +261,13 @@ TEST_F(ImageIo, HostileAndBrokenFilesGiveAClearErrorWithoutHugeAllocations) {
     const Case cases[] = {
         {"empty.png", QByteArray(), "empty"},
         {"text.jpg", QByteArray("this is not a picture at all\n"), "not an image"},
-        {"truncated.png", png.left(png.size() / 2), "broken"},
+        {"truncated.png", png.left(png.size() / 2), "cut off"},
         {"truncated.jpg", jpeg.left(jpeg.size() * 2 / 3), "cut off"},
         {"truncated.bmp", bmp.left(bmp.size() / 2), "cut off"},
-        {"huge.png", pngClaiming(100000, 100000), "claims 100000 x 100000"},
-        {"huge.jpg", jpegClaiming(60000, 60000), "claims 60000 x 60000"},
+        {"huge.png", pngClaiming(100000, 100000), "too large to open (100000 × 100000)"},
+        {"huge.jpg", jpegClaiming(60000, 60000), "too large to open (60000 × 60000)"},
+        // Within the pixel cap, but its decoder would hold 363 MB of coefficients.
+        {"progressive.jpg", jpegClaiming(11000, 11000, true), "too large to open (11000 × 11000)"},
         {"huge.bmp", bmpClaimingHuge, ""},
         {"huge.gif", gif, ""},
         {"zero.png", pngClaiming(0, 10), ""},

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <system_error>
+
+#include "common/atomic_file.h"
+#include "common/file_errors.h"
 #include "services/app_log.h"
 
 namespace hueloom::app {
@@ -14,8 +17,8 @@ namespace hueloom::app {
 namespace {
 
 constexpr auto kFileName = "preferences.json";
-// Only the owner may read or write the file or its folder: the file holds the session token.
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Only the owner may read or write the file (writeFileAtomically creates it
+// so) or its folder: the file holds the session token.
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -158,21 +161,16 @@ void PreferencesStore::remove(const QString& key) {
 void PreferencesStore::clear() { commit(nlohmann::json::object()); }
 
 // The new contents replace the old only once they are safely on disk, so a
-// failed write leaves both the file and this object as they were. QSaveFile
-// writes a temporary file, flushes it to disk and renames it over the old one.
+// failed write leaves both the file and this object as they were. The
+// temporary file it is written to is created readable by its owner only, and
+// the rename keeps that.
 void PreferencesStore::commit(nlohmann::json next) {
     ensureFolder(QFileInfo(_filePath).absolutePath());
-    const std::string text = next.dump(2) + "\n";
-    QSaveFile file(_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw PreferenceWriteError("cannot write " + _filePath.toStdString() + ": " + file.errorString().toStdString());
-    }
-    file.setPermissions(kOwnerOnlyFile);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw PreferenceWriteError("cannot write " + _filePath.toStdString() + ": " + reason);
+    try {
+        writeFileAtomically(_filePath.toStdString(), next.dump(2) + "\n");
+    } catch (const std::system_error& error) {
+        throw PreferenceWriteError("cannot write " + _filePath.toStdString() + ": " +
+                                   writeFailureReason(error.code().value()));
     }
     _values = std::move(next);
 }

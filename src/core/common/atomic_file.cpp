@@ -85,4 +85,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     syncFolder(path.parent_path());
 }
 
+void checkFileCanBeWritten(const std::filesystem::path& path) {
+    // The destructor closes and removes it.
+    TemporaryFile probe(path);
+}
+
 }  // namespace hueloom

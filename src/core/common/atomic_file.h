@@ -12,4 +12,9 @@ namespace hueloom {
 // no temporary file remains.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+// Creates and removes the temporary file writeFileAtomically would use, so a
+// long job can learn before it starts that its result could not be saved
+// (missing folder, no permission). Throws std::system_error like it.
+void checkFileCanBeWritten(const std::filesystem::path& path);
+
 }  // namespace hueloom
