@@ -1,6 +1,7 @@
 #include "color_words.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <numbers>
 
@@ -38,9 +39,14 @@ double hueDegrees(const OkLabColor& color) {
     return degrees;
 }
 
-double warmthOf(const OkLabColor& color) {
-    const double radians = kWarmAxisDegrees * std::numbers::pi / 180.0;
-    return color.a * std::cos(radians) + color.b * std::sin(radians);
+double warmthShift(const OkLabColor& mix, const OkLabColor& target) {
+    // 1 at the warm pole, 0 at the cool one, linear in the hue angle between.
+    auto towardsWarm = [](const OkLabColor& color) {
+        double away = std::abs(hueDegrees(color) - kWarmAxisDegrees);
+        if (away > 180) away = 360 - away;
+        return 1.0 - away / 180.0;
+    };
+    return (towardsWarm(mix) - towardsWarm(target)) * std::min(chromaOf(mix), chromaOf(target));
 }
 
 std::string hueName(const OkLabColor& color) {
@@ -89,8 +95,8 @@ std::vector<std::string> differencesInWords(const OkLabColor& mix, const OkLabCo
         words.push_back(std::string(lightness > 0 ? "too light" : "too dark") + " (lightness " +
                         formatNumber(mix.L, 2) + " against " + formatNumber(target.L, 2) + ")");
     }
-    const double warmth = warmthOf(mix) - warmthOf(target);
-    if (std::abs(warmth) >= kNoticeableWarmth && chromaOf(target) >= kGreyChroma / 2) {
+    const double warmth = warmthShift(mix, target);
+    if (std::abs(warmth) >= kNoticeableWarmth) {
         words.push_back(warmth > 0 ? "too warm" : "too cool");
     }
     const double chroma = chromaOf(mix) - chromaOf(target);

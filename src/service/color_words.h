@@ -14,9 +14,11 @@ using palette_mixer::OkLabColor;
 double chromaOf(const OkLabColor& color);
 // Hue angle in degrees, 0..360.
 double hueDegrees(const OkLabColor& color);
-// How far a colour leans towards orange rather than blue-green: the OkLab
-// a/b vector projected on the warm axis (hue 60°).
-double warmthOf(const OkLabColor& color);
+// How much warmer `mix` is than `target` (negative: cooler), from hue alone:
+// how much nearer its hue has moved to orange (60°, the warm pole; 240°,
+// blue, the cool one; linear in the angle between), scaled by the smaller chroma, since a near-grey has little
+// temperature to speak of. Lightness and intensity do not enter.
+double warmthShift(const OkLabColor& mix, const OkLabColor& target);
 
 // "red", "orange", "yellow", "yellow-green", "green", "blue-green", "blue",
 // "violet", "magenta"; "grey" for colours with hardly any chroma.
@@ -40,7 +42,7 @@ std::string formatPercent(double share);
 // Thresholds of the differences worth naming, in OkLab units.
 inline constexpr double kNoticeableLightness = 0.02;
 inline constexpr double kNoticeableChroma = 0.015;
-inline constexpr double kNoticeableWarmth = 0.012;
+inline constexpr double kNoticeableWarmth = 0.006;
 
 // How `mix` differs from `target`, each difference worth naming as a phrase:
 // "too light (L 0.72 against 0.65)", "too cool", "too dull (chroma 0.071

@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "engine_answers.h"
 #include "offload.h"
+#include "painting_critique.h"
 
 namespace hueloom::service {
 
@@ -23,14 +24,15 @@ public:
     asio::awaitable<std::optional<std::string>> next() override {
         if (!computed_) {
             computed_ = true;
-            auto paragraphs = co_await offload(workers_, [this]() -> Paragraphs {
+            auto compute = [this]() -> Paragraphs {
                 try {
                     return {engineMentorParagraphs(request_, engine_), false};
                 } catch (const std::exception& error) {
                     log::write(std::string("EngineMentor: answer failed: ") + error.what());
                     return {{}, true};
                 }
-            });
+            };
+            auto paragraphs = co_await offload(workers_, std::move(compute));
             if (paragraphs.failed) {
                 pending_.push_back(dataLine({{"error", "ai_unavailable"}}));
             } else {
@@ -59,7 +61,17 @@ private:
 
 std::vector<std::string> engineMentorParagraphs(const MentorRequest& request, MixEngine& engine) {
     const auto topic = classifyQuestion(request.question(), request.image().has_value());
-    if (topic == MentorTopic::Critique || topic == MentorTopic::Unknown) return answerWithoutModel();
+    if (topic == MentorTopic::Critique) {
+        const auto image = request.image();
+        const auto picture = image ? decodePicture(*image) : std::nullopt;
+        const auto measures = picture ? measurePainting(*picture) : std::nullopt;
+        if (!measures) {
+            return {"I could not read a picture in this request. Take a photograph of the painting and send it with "
+                    "the critique."};
+        }
+        return critiqueParagraphs(*measures);
+    }
+    if (topic == MentorTopic::Unknown) return answerWithoutModel();
     return engineAnswer(topic, readMentorContext(request.context, engine), engine);
 }
 

@@ -192,8 +192,8 @@ asio::awaitable<void> HttpServer::serve(Stream& stream, std::shared_ptr<Connecti
         co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
         if (error == http::error::body_limit) {
             // The declared length alone is over the limit.
-            co_await http::async_write(stream, errorResponse(http::status::payload_too_large, "too_large"),
-                                       asio::redirect_error(use_awaitable, error));
+            auto refusal = errorResponse(http::status::payload_too_large, "too_large");
+            co_await http::async_write(stream, refusal, asio::redirect_error(use_awaitable, error));
             co_await drainBriefly(tcp);
             co_return;
         }
@@ -216,8 +216,8 @@ asio::awaitable<void> HttpServer::serve(Stream& stream, std::shared_ptr<Connecti
         tcp.expires_after(config_.bodyTimeout);
         co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, error));
         if (error == http::error::body_limit) {
-            co_await http::async_write(stream, errorResponse(http::status::payload_too_large, "too_large"),
-                                       asio::redirect_error(use_awaitable, error));
+            auto refusal = errorResponse(http::status::payload_too_large, "too_large");
+            co_await http::async_write(stream, refusal, asio::redirect_error(use_awaitable, error));
             co_await drainBriefly(tcp);
             co_return;
         }
@@ -260,7 +260,9 @@ asio::awaitable<void> HttpServer::serve(Stream& stream, std::shared_ptr<Connecti
                 while (auto line = co_await reply.stream->next()) {
                     if (stopping_) co_return;
                     tcp.expires_after(kWriteTimeout);
-                    co_await asio::async_write(stream, http::make_chunk(asio::buffer(*line)), use_awaitable);
+                    // Named, not a temporary inside the co_await (see offload.h).
+                    const auto chunk = http::make_chunk(asio::buffer(*line));
+                    co_await asio::async_write(stream, chunk, use_awaitable);
                 }
             } catch (const boost::system::system_error&) {
                 // The client is gone (a failed write): stop the stream's upstream work.
@@ -269,7 +271,8 @@ asio::awaitable<void> HttpServer::serve(Stream& stream, std::shared_ptr<Connecti
             }
             if (stopping_) co_return;
             tcp.expires_after(kWriteTimeout);
-            co_await asio::async_write(stream, http::make_chunk_last(), use_awaitable);
+            const auto lastChunk = http::make_chunk_last();
+            co_await asio::async_write(stream, lastChunk, use_awaitable);
         }
         if (!keepAlive) {
             co_await closeGracefully(stream);

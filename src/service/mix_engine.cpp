@@ -4,7 +4,9 @@
 
 #include "color_science/pigment_loader.h"
 #include "common/assets.h"
+#include "palette_mixer/conversions.h"
 #include "palette_mixer/mix_generation.h"
+#include "palette_mixer/mix_plan.h"
 #include "palette_mixer/paint_catalog.h"
 #include "palette_mixer/paint_identification.h"
 
@@ -59,57 +61,54 @@ const color_science::Pigment* MixEngine::pigmentFacts(const std::string& paintNa
     return nullptr;
 }
 
-std::shared_ptr<const pm::PreparedMixes> MixEngine::paletteMixes(const std::vector<PaintColor>& paints) {
+namespace {
+
+std::string paletteKey(const std::vector<PaintColor>& paints) {
     std::string key;
     for (const auto& paint : paints) key += paint.code + ",";
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        const auto found = std::find_if(cache_.begin(), cache_.end(), [&](const Entry& entry) { return entry.key == key; });
-        if (found == cache_.end()) break;
-        if (found->mixes) {
-            cache_.splice(cache_.begin(), cache_, found);
-            return found->mixes;
-        }
-        if (found->failed) {
-            cache_.erase(found);
-            break;
-        }
-        // Someone is generating this palette already: wait for theirs.
-        generated_.wait(lock);
-    }
-    cache_.push_front(Entry{key, nullptr, false});
-    lock.unlock();
+    return key;
+}
 
-    std::shared_ptr<const pm::PreparedMixes> prepared;
-    try {
+pm::PaintRgb rgbOf(const PaintColor& paint) {
+    const auto rgb = pm::RgbColor::fromHex(paint.hex);
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+}  // namespace
+
+std::shared_ptr<const pm::PreparedMixes> MixEngine::paletteMixes(const std::vector<PaintColor>& paints) {
+    return paletteCache_.get(paletteKey(paints), [&] {
         auto mixes = pm::generatePalette(paints, generationOptions(), &mixer());
         pm::precomputeOkLab(mixes);
-        prepared = std::make_shared<const pm::PreparedMixes>(
-            std::make_shared<const std::vector<pm::MixedColor>>(std::move(mixes)), paints);
-    } catch (...) {
-        lock.lock();
-        for (auto& entry : cache_) {
-            if (entry.key == key && !entry.mixes) entry.failed = true;
-        }
-        generated_.notify_all();
-        throw;
-    }
+        return pm::PreparedMixes(std::make_shared<const std::vector<pm::MixedColor>>(std::move(mixes)), paints);
+    });
+}
 
-    lock.lock();
-    for (auto& entry : cache_) {
-        if (entry.key == key && !entry.mixes) entry.mixes = prepared;
-    }
-    // Drop the least recently used finished palettes beyond the limit.
-    std::size_t kept = 0;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->mixes && ++kept > kCachedPalettes) {
-            it = cache_.erase(it);
-        } else {
-            ++it;
+std::shared_ptr<const std::vector<MixEngine::Addition>> MixEngine::additionMixes(const std::vector<PaintColor>& paints) {
+    return additionCache_.get(paletteKey(paints), [&] {
+        const auto& all = catalog();
+        const int steps = generationOptions().steps;
+        std::vector<pm::MixRequest> requests;
+        std::vector<Addition> additions;
+        for (std::size_t c = 0; c < all.size(); ++c) {
+            const bool inPalette = std::any_of(paints.begin(), paints.end(),
+                                               [&](const PaintColor& own) { return own.code == all[c].code; });
+            if (inPalette) continue;
+            for (std::size_t p = 0; p < paints.size(); ++p) {
+                for (int k = 0; k < steps; ++k) {
+                    const auto step = pm::mix_plan::pairStep(k, steps);
+                    requests.push_back({{rgbOf(all[c]), rgbOf(paints[p])}, {100.0 - step.x, step.x}});
+                    additions.push_back({c, p, step.partA, step.partB, {}, {}});
+                }
+            }
         }
-    }
-    generated_.notify_all();
-    return prepared;
+        const auto predicted = mixer().mixBatch(requests);
+        for (std::size_t i = 0; i < predicted.size(); ++i) {
+            additions[i].rgb = {predicted[i][0], predicted[i][1], predicted[i][2]};
+            additions[i].okLab = pm::labToOkLab(pm::rgbToLab(additions[i].rgb));
+        }
+        return additions;
+    });
 }
 
 pm::MixedColor MixEngine::mixOf(const std::vector<PaintColor>& paints, const std::vector<double>& parts) {

@@ -3,8 +3,6 @@
 // once), the catalogue with the brand's pigment facts, and the generated
 // mixtures of the palettes asked about, kept for the next question. Safe to
 // use from every worker at once.
-#include <condition_variable>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_color.h"
 #include "palette_mixer/prepared_mixes.h"
+#include "shared_lru_cache.h"
 
 namespace hueloom::service {
 
@@ -47,25 +46,32 @@ public:
     // Concurrent requests for one palette share a single generation.
     std::shared_ptr<const palette_mixer::PreparedMixes> paletteMixes(const std::vector<PaintColor>& paints);
 
+    // Every catalogue paint not in `paints`, mixed with each of them along
+    // the application's pair gradient (13 steps): what the palette gains by
+    // adding one paint, made once per palette since it does not depend on
+    // the colour asked about.
+    struct Addition {
+        std::size_t candidate;  // index into the catalogue
+        std::size_t partner;    // index into `paints`
+        int candidatePart;
+        int partnerPart;
+        palette_mixer::RgbColor rgb;
+        palette_mixer::OkLabColor okLab;
+    };
+    std::shared_ptr<const std::vector<Addition>> additionMixes(const std::vector<PaintColor>& paints);
+
     // The predicted colour of the paints in the given parts.
     palette_mixer::MixedColor mixOf(const std::vector<PaintColor>& paints, const std::vector<double>& parts);
 
     static palette_mixer::GenerationOptions generationOptions() { return {}; }
 
 private:
-    struct Entry {
-        std::string key;
-        std::shared_ptr<const palette_mixer::PreparedMixes> mixes;  // null while being generated
-        bool failed = false;
-    };
-
     std::once_flag mixerLoaded_;
     palette_mixer::PaintMixer mixer_;
     std::shared_ptr<const std::vector<color_science::Pigment>> pigments_;
 
-    std::mutex mutex_;
-    std::condition_variable generated_;
-    std::list<Entry> cache_;  // most recently used first
+    SharedLruCache<palette_mixer::PreparedMixes> paletteCache_{kCachedPalettes};
+    SharedLruCache<std::vector<Addition>> additionCache_{kCachedPalettes};
 };
 
 }  // namespace hueloom::service

@@ -1,8 +1,8 @@
 #pragma once
 // Which catalogue paint, added to a palette, brings a colour within reach:
 // every paint not in the palette is tried alone and in two-paint mixtures
-// with each palette paint along the application's 13-step pair gradient,
-// predicted by the neural mixer in one batch. A quick search on the
+// with each palette paint along the application's 13-step pair gradient
+// (MixEngine::additionMixes, made once per palette). A quick search on the
 // generation's own rules; the best recipe with the new paint may use more
 // paints and come closer still.
 #include <vector>

@@ -32,10 +32,6 @@ asio::awaitable<Reply> ServiceApi::handle(Request& request, const RequestContext
     const auto target = request.target();
     const auto path = target.substr(0, target.find('?'));
     const auto method = request.method();
-    struct Route {
-        std::string_view path;
-        http::verb method;
-    };
     if (path == "/health" && method == http::verb::get) co_return health(request);
     if (path == "/version" && method == http::verb::get) co_return version(request);
     if (path == "/auth/login" && method == http::verb::post) co_return co_await login(request, context);
@@ -65,7 +61,8 @@ Reply ServiceApi::version(const Request& request) const {
 asio::awaitable<std::optional<Account>> ServiceApi::signedIn(const Request& request) {
     const auto token = bearerToken(request[http::field::authorization]);
     if (!token) co_return std::nullopt;
-    co_return co_await offload(workers_, [this, token = *token] { return accounts_.authenticate(token); });
+    auto lookUp = [this, token = *token] { return accounts_.authenticate(token); };
+    co_return co_await offload(workers_, std::move(lookUp));
 }
 
 asio::awaitable<Reply> ServiceApi::login(const Request& request, const RequestContext& context) {
@@ -75,10 +72,9 @@ asio::awaitable<Reply> ServiceApi::login(const Request& request, const RequestCo
     if (!body || email == body->end() || password == body->end() || !email->is_string() || !password->is_string()) {
         co_return errorReply(http::status::bad_request, "bad_request", request);
     }
-    auto outcome = co_await offload(workers_, [this, email = email->get<std::string>(),
-                                               password = password->get<std::string>(), address = context.clientAddress] {
-        return accounts_.login(email, password, address);
-    });
+    auto signIn = [this, email = email->get<std::string>(), password = password->get<std::string>(),
+                   address = context.clientAddress] { return accounts_.login(email, password, address); };
+    auto outcome = co_await offload(workers_, std::move(signIn));
     switch (outcome.kind) {
     case LoginOutcome::Kind::SignedIn: {
         const nlohmann::ordered_json answer{
@@ -101,17 +97,19 @@ asio::awaitable<Reply> ServiceApi::logout(const Request& request) {
     const auto token = bearerToken(request[http::field::authorization]);
     const auto account = co_await signedIn(request);
     if (!token || !account) co_return errorReply(http::status::unauthorized, "unauthorized", request);
-    co_await offload(workers_, [this, token = *token] {
+    auto revoke = [this, token = *token] {
         accounts_.logout(token);
         return true;
-    });
+    };
+    co_await offload(workers_, std::move(revoke));
     co_return replyOf(jsonResponse(http::status::ok, "{}", request.version()));
 }
 
 asio::awaitable<Reply> ServiceApi::deleteAccount(const Request& request) {
     const auto account = co_await signedIn(request);
     if (!account) co_return errorReply(http::status::unauthorized, "unauthorized", request);
-    co_await offload(workers_, [this, id = account->id] { return accounts_.deleteAccount(id); });
+    auto remove = [this, id = account->id] { return accounts_.deleteAccount(id); };
+    co_await offload(workers_, std::move(remove));
     co_return replyOf(jsonResponse(http::status::ok, "{}", request.version()));
 }
 
@@ -130,7 +128,8 @@ asio::awaitable<Reply> ServiceApi::recipe(const Request& request) {
     const auto body = isJson(request) ? parseJsonObject(request.body()) : std::nullopt;
     auto query = body ? readRecipeQuery(*body) : std::nullopt;
     if (!query) co_return errorReply(http::status::bad_request, "bad_request", request);
-    const auto advice = co_await offload(workers_, [this, query = std::move(*query)] { return advisor_.advise(query); });
+    auto work = [this, query = std::move(*query)] { return advisor_.advise(query); };
+    const auto advice = co_await offload(workers_, std::move(work));
     co_return replyOf(jsonResponse(http::status::ok, adviceToJson(advice).dump(), request.version()));
 }
 
