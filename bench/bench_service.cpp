@@ -4,6 +4,8 @@
 // The palette's mixtures are generated once before timing, as a running
 // service keeps them for the next request.
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -25,6 +27,15 @@ const std::vector<std::string> kPaletteCodes = {"102", "401", "402", "404", "502
                                                 "506", "511", "119", "125", "126", "121", "129"};
 const std::vector<std::string> kTargets = {"#2E7D7A", "#C0652A", "#6B7037", "#E5A3A0", "#3D62A8", "#8A5A3C",
                                            "#D8C29A", "#6C5A8A", "#F2D43A", "#2F4A25"};
+
+// A colour never asked before, so the service's store of advice cannot answer it.
+std::string freshTarget() {
+    static std::atomic<int> next = 0;
+    const int n = next++;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", 30 + (n * 37) % 200, 30 + (n * 61) % 200, 30 + (n * 89) % 200);
+    return hex;
+}
 
 class BenchService {
 public:
@@ -82,7 +93,8 @@ void reportLatencies(benchmark::State& state, const std::vector<double>& millise
     state.counters["requests"] = static_cast<double>(milliseconds.size());
 }
 
-// Each iteration: `clients` connections, each sending 10 recipe requests in turn.
+// Each iteration: `clients` connections, each sending 10 recipe requests in
+// turn, every one for a colour not asked before (the advice is computed).
 void BM_RecipeLatency(benchmark::State& state) {
     auto& running = service();
     const int clients = static_cast<int>(state.range(0));
@@ -99,7 +111,7 @@ void BM_RecipeLatency(benchmark::State& state) {
             threads.emplace_back([&, c] {
                 HttpConnection connection(running.port());
                 for (int r = 0; r < kRequestsPerClient; ++r) {
-                    const auto body = recipeBody(kTargets[static_cast<std::size_t>(c + r) % kTargets.size()]);
+                    const auto body = recipeBody(freshTarget());
                     const auto start = std::chrono::steady_clock::now();
                     const auto answer = connection.send("POST", "/recipe", body, running.auth());
                     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

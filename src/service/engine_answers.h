@@ -28,7 +28,8 @@ struct MentorContext {
     bool landscapeFocus = false;
 };
 
-// Reads what it can; values of the wrong type count as absent.
+// Reads what it can; values of the wrong type count as absent, and paints
+// beyond a palette's 15 are left out.
 MentorContext readMentorContext(const nlohmann::json& context, const MixEngine& engine);
 
 // Over this ΔE a colour counts as out of the palette's reach; within the

@@ -58,7 +58,8 @@ MentorContext readMentorContext(const nlohmann::json& context, const MixEngine& 
             const auto* paint = engine.paintByName(name.get<std::string>());
             if (paint == nullptr) {
                 read.unknownPaints.push_back(name.get<std::string>());
-            } else if (std::find(read.palette.begin(), read.palette.end(), *paint) == read.palette.end()) {
+            } else if (read.palette.size() < MixEngine::kMaxPalettePaints &&
+                       std::find(read.palette.begin(), read.palette.end(), *paint) == read.palette.end()) {
                 read.palette.push_back(*paint);
             }
         }

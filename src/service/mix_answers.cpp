@@ -5,7 +5,8 @@
 
 #include "color_words.h"
 #include "engine_answers.h"
-#include "paint_additions.h"
+#include "paint_advice_words.h"
+#include "palette_mixer/recipe_tuning.h"
 #include "palette_mixer/conversions.h"
 #include "palette_mixer/paint_identification.h"
 #include "palette_mixer/recipe_pick.h"
@@ -45,36 +46,11 @@ std::string shownRecipeText(const MentorContext::ShownRecipe& recipe) {
     return text;
 }
 
-std::string pigmentsOf(const PaintColor& paint) {
-    return paint.pigments.empty() ? std::string() : " (" + joinWords(paint.pigments) + ")";
-}
-
-// The paint's character: opacity and tinting strength from the maker's
-// data, earth or landscape pigment from its name.
-std::string characterOf(const PaintColor& paint, const MixEngine& engine) {
-    std::vector<std::string> facts;
-    if (const auto* pigment = engine.pigmentFacts(paint.name)) {
-        if (pigment->opacity) facts.push_back(*pigment->opacity);
-        if (pigment->tintingStrength) facts.push_back(*pigment->tintingStrength + " tinting strength");
-    } else {
-        facts.push_back(pm::identifyPaint(paint.name).tinting + " tinting strength");
-    }
-    if (pm::isEarthPigment(paint.name)) facts.push_back("an earth pigment");
-    if (pm::isLandscapePigment(paint.name)) facts.push_back("a natural landscape pigment");
-    return joinWords(facts);
-}
-
-std::string additionAdvice(MixEngine& engine, const MentorContext& context, const Target& target, double reached) {
-    const auto additions = rankPaintAdditions(engine, context.palette, target.okLab, 1);
-    if (additions.empty() || additions.front().distance >= reached) {
-        return "No single catalogue paint added to your palette brings it closer in a simple two-paint mix.";
-    }
-    const auto& best = additions.front();
-    auto paints = context.palette;
-    paints.push_back(best.paint);
-    return "The paint to add: " + best.paint.name + pigmentsOf(best.paint) + ", " + characterOf(best.paint, engine) +
-           ". With it the palette reaches this colour at ΔE " + formatDeltaE(best.distance) + " instead of " +
-           formatDeltaE(reached) + " (" + recipeText(best.bestMix, paints) + ").";
+std::string additionAdvice(MixEngine& engine, const MentorContext& context, const Target& target) {
+    const auto advice = adviceFor(engine, context.palette, target.lab, 1);
+    const auto sentence = paintToAddSentence(advice, context.palette, engine, kWorthwhileGain);
+    if (!sentence) return "No catalogue paint added to your palette brings this colour noticeably closer.";
+    return "The paint to add: " + *sentence;
 }
 
 std::vector<std::string> needPick() {
@@ -154,8 +130,7 @@ std::vector<std::string> answerMuddyMix(const MentorContext& context, MixEngine&
                              formatNumber(chromaOf(*cleanest->mixedColor.okLab), 3) + ".");
         }
         if (mixChroma + kNoticeableChroma <= targetChroma) {
-            answer.push_back(additionAdvice(engine, context, target,
-                                            pick.matches.empty() ? 1.0 : pick.matches[pick.selectedIndex].distance));
+            answer.push_back(additionAdvice(engine, context, target));
         }
     }
     return answer;
@@ -183,9 +158,25 @@ std::vector<std::string> answerGetCloser(const MentorContext& context, MixEngine
         answer.push_back("The closest recipe of your palette: " + recipeText(best.mixedColor, mixes->paints()) +
                          ", ΔE " + formatDeltaE(best.distance) + ".");
     } else {
-        answer.push_back("That is already the closest your palette's mixtures get (ΔE " + formatDeltaE(best.distance) + ").");
+        answer.push_back("That is already the closest recipe of your palette's mixtures (ΔE " + formatDeltaE(best.distance) + ").");
     }
-    const auto bestDifferences = differencesInWords(*best.mixedColor.okLab, target.okLab);
+    // Off the generated gradients, the shares can be tuned finer.
+    const auto tuned = pm::tuneRecipe(target.lab, *mixes, best, engine.mixer());
+    double closest = best.distance;
+    OkLabColor closestColor = *best.mixedColor.okLab;
+    if (!tuned.fromGrid && tuned.distance + 0.001 < best.distance) {
+        closest = tuned.distance;
+        closestColor = okLabOfHex(tuned.hex);
+        std::string parts;
+        for (const auto& [code, part] : tuned.parts) {
+            if (!parts.empty()) parts += " : ";
+            parts += std::to_string(part);
+        }
+        answer.push_back("Fine-tuned, " + partsText(tuned.percent, context.palette) + " comes to ΔE " +
+                         formatDeltaE(tuned.distance) + " (in parts, " + parts + ", at ΔE " +
+                         formatDeltaE(tuned.partsDistance) + ").");
+    }
+    const auto bestDifferences = differencesInWords(closestColor, target.okLab);
     if (!bestDifferences.empty()) {
         std::string fixes;
         for (const auto& word : bestDifferences) {
@@ -198,7 +189,7 @@ std::vector<std::string> answerGetCloser(const MentorContext& context, MixEngine
         }
         answer.push_back("Even that is " + joinWords(bestDifferences) + "." + fixes);
     }
-    if (best.distance > kReachedDistance) answer.push_back(additionAdvice(engine, context, target, best.distance));
+    if (closest > kReachedDistance) answer.push_back(additionAdvice(engine, context, target));
     return answer;
 }
 
@@ -250,7 +241,7 @@ std::vector<std::string> answerHardToMix(const MentorContext& context, MixEngine
                                    ? std::vector<std::string>{"off in several small ways at once"}
                                    : differencesInWords(*best.mixedColor.okLab, target.okLab)) +
                      ". Why: " + joinWords(reasons) + ".");
-    answer.push_back(additionAdvice(engine, context, target, best.distance));
+    answer.push_back(additionAdvice(engine, context, target));
     return answer;
 }
 
@@ -284,7 +275,7 @@ std::vector<std::string> answerAlternatives(const MentorContext& context, MixEng
                      "underlayer, or place its parts side by side in broken strokes, which keeps more chroma than "
                      "mixing them on the palette.");
     if (!matches.empty() && matches.front().distance > kReachedDistance) {
-        answer.push_back(additionAdvice(engine, context, target, matches.front().distance));
+        answer.push_back(additionAdvice(engine, context, target));
     }
     return answer;
 }

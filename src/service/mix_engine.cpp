@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "color_science/pigment_loader.h"
-#include "common/assets.h"
-#include "palette_mixer/conversions.h"
 #include "palette_mixer/mix_generation.h"
-#include "palette_mixer/mix_plan.h"
+#include "palette_mixer/shipped_mixer.h"
 #include "palette_mixer/paint_catalog.h"
 #include "palette_mixer/paint_identification.h"
 
@@ -16,14 +14,7 @@ namespace pm = palette_mixer;
 
 MixEngine::MixEngine() : pigments_(color_science::loadPigments()) {}
 
-const pm::PaintMixer& MixEngine::mixer() {
-    std::call_once(mixerLoaded_, [this] {
-        const auto bytes = assets::find(pm::PaintMixer::kWeightsAssetPath);
-        if (!bytes) throw std::runtime_error("MixEngine: the mixer's weights are not in this build");
-        mixer_.loadFromBytes(*bytes);
-    });
-    return mixer_;
-}
+const pm::PaintMixer& MixEngine::mixer() { return pm::shippedMixer(); }
 
 const std::vector<PaintColor>& MixEngine::catalog() const { return pm::PaintCatalog::loadEmbedded(); }
 
@@ -69,11 +60,6 @@ std::string paletteKey(const std::vector<PaintColor>& paints) {
     return key;
 }
 
-pm::PaintRgb rgbOf(const PaintColor& paint) {
-    const auto rgb = pm::RgbColor::fromHex(paint.hex);
-    return {rgb.r, rgb.g, rgb.b};
-}
-
 }  // namespace
 
 std::shared_ptr<const pm::PreparedMixes> MixEngine::paletteMixes(const std::vector<PaintColor>& paints) {
@@ -81,33 +67,6 @@ std::shared_ptr<const pm::PreparedMixes> MixEngine::paletteMixes(const std::vect
         auto mixes = pm::generatePalette(paints, generationOptions(), &mixer());
         pm::precomputeOkLab(mixes);
         return pm::PreparedMixes(std::make_shared<const std::vector<pm::MixedColor>>(std::move(mixes)), paints);
-    });
-}
-
-std::shared_ptr<const std::vector<MixEngine::Addition>> MixEngine::additionMixes(const std::vector<PaintColor>& paints) {
-    return additionCache_.get(paletteKey(paints), [&] {
-        const auto& all = catalog();
-        const int steps = generationOptions().steps;
-        std::vector<pm::MixRequest> requests;
-        std::vector<Addition> additions;
-        for (std::size_t c = 0; c < all.size(); ++c) {
-            const bool inPalette = std::any_of(paints.begin(), paints.end(),
-                                               [&](const PaintColor& own) { return own.code == all[c].code; });
-            if (inPalette) continue;
-            for (std::size_t p = 0; p < paints.size(); ++p) {
-                for (int k = 0; k < steps; ++k) {
-                    const auto step = pm::mix_plan::pairStep(k, steps);
-                    requests.push_back({{rgbOf(all[c]), rgbOf(paints[p])}, {100.0 - step.x, step.x}});
-                    additions.push_back({c, p, step.partA, step.partB, {}, {}});
-                }
-            }
-        }
-        const auto predicted = mixer().mixBatch(requests);
-        for (std::size_t i = 0; i < predicted.size(); ++i) {
-            additions[i].rgb = {predicted[i][0], predicted[i][1], predicted[i][2]};
-            additions[i].okLab = pm::labToOkLab(pm::rgbToLab(additions[i].rgb));
-        }
-        return additions;
     });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The paint engine as the service uses it: the shipped neural mixer (read
-// once), the catalogue with the brand's pigment facts, and the generated
+// The paint engine as the service uses it: the shipped neural mixer, the
+// catalogue with the brand's pigment facts, and the generated
 // mixtures of the palettes asked about, kept for the next question. Safe to
 // use from every worker at once.
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +22,11 @@ using palette_mixer::PaintColor;
 
 class MixEngine {
 public:
+    // The application's palettes hold at most 15 paints; the cost of a
+    // generation grows with the fourth power of the count, so no request may
+    // ask for more.
+    static constexpr std::size_t kMaxPalettePaints = 15;
+
     // Each palette's mixtures (about 110,000 for 15 paints with triples and
     // quadruples, some 25 MB) stay for this many palettes.
     static constexpr std::size_t kCachedPalettes = 8;
@@ -46,32 +50,15 @@ public:
     // Concurrent requests for one palette share a single generation.
     std::shared_ptr<const palette_mixer::PreparedMixes> paletteMixes(const std::vector<PaintColor>& paints);
 
-    // Every catalogue paint not in `paints`, mixed with each of them along
-    // the application's pair gradient (13 steps): what the palette gains by
-    // adding one paint, made once per palette since it does not depend on
-    // the colour asked about.
-    struct Addition {
-        std::size_t candidate;  // index into the catalogue
-        std::size_t partner;    // index into `paints`
-        int candidatePart;
-        int partnerPart;
-        palette_mixer::RgbColor rgb;
-        palette_mixer::OkLabColor okLab;
-    };
-    std::shared_ptr<const std::vector<Addition>> additionMixes(const std::vector<PaintColor>& paints);
-
     // The predicted colour of the paints in the given parts.
     palette_mixer::MixedColor mixOf(const std::vector<PaintColor>& paints, const std::vector<double>& parts);
 
     static palette_mixer::GenerationOptions generationOptions() { return {}; }
 
 private:
-    std::once_flag mixerLoaded_;
-    palette_mixer::PaintMixer mixer_;
     std::shared_ptr<const std::vector<color_science::Pigment>> pigments_;
 
     SharedLruCache<palette_mixer::PreparedMixes> paletteCache_{kCachedPalettes};
-    SharedLruCache<std::vector<Addition>> additionCache_{kCachedPalettes};
 };
 
 }  // namespace hueloom::service

@@ -4,7 +4,8 @@
 
 #include "color_words.h"
 #include "engine_answers.h"
-#include "paint_additions.h"
+#include "paint_advice_words.h"
+#include "palette_mixer/recipe_pick.h"
 #include "palette_mixer/paint_identification.h"
 #include "palette_reach.h"
 
@@ -43,17 +44,9 @@ std::vector<ColorReach> worstFirst(std::vector<ColorReach> reach) {
 }
 
 std::string additionLine(MixEngine& engine, const MentorContext& context, const ColorReach& target) {
-    const auto additions = rankPaintAdditions(engine, context.palette, target.okLab, 1);
-    if (additions.empty() || additions.front().distance >= target.distance) return {};
-    const auto& best = additions.front();
-    std::string pigments = joinWords(best.paint.pigments);
-    return "The paint that helps most there: " + best.paint.name + (pigments.empty() ? "" : " (" + pigments + ")") +
-           ". With it, " + target.color.name + " comes to ΔE " + formatDeltaE(best.distance) + " instead of " +
-           formatDeltaE(target.distance) + " (" + recipeText(best.bestMix, [&] {
-               auto paints = context.palette;
-               paints.push_back(best.paint);
-               return paints;
-           }()) + ").";
+    const auto advice = adviceFor(engine, context.palette, pm::pickedColorTarget(pm::RgbColor::fromHex(target.color.hex)), 1);
+    const auto sentence = paintToAddSentence(advice, context.palette, engine, kWorthwhileGain);
+    return sentence ? "The paint that helps most for " + target.color.name + ": " + *sentence : std::string();
 }
 
 std::vector<std::string> needPalette() {

@@ -35,7 +35,8 @@ public:
 
 // The request body's "targetHex", "mixHex" and the palette items' "code"s;
 // nothing when a hex is not "#" and six hex digits, the palette is not a
-// list of objects with a text "code", or it is empty.
+// list of objects with a text "code", or it is empty or longer than a
+// palette may be (MixEngine::kMaxPalettePaints).
 std::optional<RecipeQuery> readRecipeQuery(const nlohmann::json& body);
 
 nlohmann::ordered_json adviceToJson(const RecipeAdvice& advice);

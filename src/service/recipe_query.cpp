@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mix_engine.h"
 #include "recipe_advisor.h"
 
 namespace hueloom::service {
@@ -24,7 +25,10 @@ std::optional<RecipeQuery> readRecipeQuery(const nlohmann::json& body) {
         query.mixHex = mix->get<std::string>();
     }
     const auto palette = body.find("palette");
-    if (palette == body.end() || !palette->is_array() || palette->empty()) return std::nullopt;
+    if (palette == body.end() || !palette->is_array() || palette->empty() ||
+        palette->size() > MixEngine::kMaxPalettePaints) {
+        return std::nullopt;
+    }
     for (const auto& item : *palette) {
         if (!item.is_object()) return std::nullopt;
         const auto code = item.find("code");

@@ -7,7 +7,7 @@
 #include "chat_model_mentor.h"
 #include "common/log.h"
 #include "engine_mentor.h"
-#include "grid_recipe_advisor.h"
+#include "engine_recipe_advisor.h"
 #include "mix_engine.h"
 #include "sqlite_account_store.h"
 
@@ -40,7 +40,7 @@ Service::Service(ServiceConfig config, Clock clock)
     } else {
         mentor_ = std::make_unique<EngineMentor>(*engine_, workers_);
     }
-    advisor_ = std::make_unique<GridRecipeAdvisor>(*engine_);
+    advisor_ = std::make_unique<EngineRecipeAdvisor>(*engine_);
     api_ = std::make_unique<ServiceApi>(config_, *accounts_, workers_, *mentor_, *advisor_);
     server_ = std::make_unique<HttpServer>(
         io_, config_, [this](Request& request, const RequestContext& context) { return api_->handle(request, context); });

@@ -1,5 +1,7 @@
 // The service's paths as the application meets them: every success and
 // failure form, over real sockets.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "accounts.h"

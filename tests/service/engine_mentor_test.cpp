@@ -80,7 +80,7 @@ TEST_F(EngineMentorTest, GapsOfAPaletteWithoutBlueIncludeTheBlues) {
     ASSERT_NE(gaps, std::string::npos) << answer.text;
     EXPECT_NE(answer.text.find("- blue:", gaps), std::string::npos) << answer.text;
     // The paint suggested for the widest gap comes with its gain.
-    EXPECT_NE(answer.text.find("The paint that helps most there"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find("The paint that helps most for "), std::string::npos) << answer.text;
 }
 
 TEST_F(EngineMentorTest, SkinTonesNoticeTheEarths) {
@@ -165,7 +165,7 @@ TEST_F(EngineMentorTest, ACritiqueReportsTheMeasuredValuesAndColours) {
     EXPECT_NEAR(measures->warmShare, 2.0 / 3, 0.03);
     for (const auto& expected :
          {"a range of " + formatNumber(measures->lightest - measures->darkest, 2),
-          formatPercent(measures->darkShare) + " of the picture is dark", "blue ", "orange ",
+          formatPercent(measures->darkShare) + " of the picture is dark", std::string("blue "), std::string("orange "),
           formatPercent(measures->warmShare) + " of the coloured areas are warm"}) {
         EXPECT_NE(answer.text.find(expected), std::string::npos) << expected << "\n" << answer.text;
     }

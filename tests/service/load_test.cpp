@@ -4,6 +4,7 @@
 // succeed, and the slow clients must be cut off by the head's deadline
 // rather than hold the service.
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -73,8 +74,17 @@ TEST_F(LoadTest, ManyStreamsAndRecipesWhileSlowClientsDribble) {
         });
     }
 
-    const nlohmann::json recipeBody{
-        {"targetHex", "#2E7D7A"}, {"mixHex", "#5A6E6D"}, {"palette", {{{"code", "102"}}, {{"code", "402"}}, {{"code", "504"}}, {{"code", "113"}}}}};
+    // Twenty colours, each asked for a hundred times: the advice for a colour
+    // and palette is kept, so most requests are answered from that store, as
+    // the application's repeated asks are.
+    auto recipeBody = [](int colour) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", 40 + colour * 9, 120 - colour * 3, 90 + colour * 5);
+        return nlohmann::json{{"targetHex", hex},
+                              {"mixHex", "#5A6E6D"},
+                              {"palette", {{{"code", "102"}}, {{"code", "402"}}, {{"code", "504"}}, {{"code", "113"}}}}}
+            .dump();
+    };
     std::atomic<int> recipesDone = 0;
     std::vector<std::string> recipeProblems(kRecipeConnections);
     std::vector<std::thread> recipes;
@@ -83,7 +93,7 @@ TEST_F(LoadTest, ManyStreamsAndRecipesWhileSlowClientsDribble) {
             try {
                 HttpConnection connection(port);
                 for (int r = 0; r < kRecipesPerConnection; ++r) {
-                    const auto answer = connection.send("POST", "/recipe", recipeBody.dump(), bearer(token_));
+                    const auto answer = connection.send("POST", "/recipe", recipeBody((c + r) % 20), bearer(token_));
                     if (answer.status != 200 || !answer.json().contains("suggestions")) {
                         recipeProblems[c] = std::to_string(answer.status) + " " + answer.body.substr(0, 200);
                         return;

@@ -1,6 +1,7 @@
 // What the service reads: request bodies, questions, configuration files,
 // and the colour words its answers are built from.
 #include <fstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,15 @@ TEST(RecipeQueryTest, ReadsTargetMixAndCodes) {
     for (const char* bad : {R"({"palette":[{"code":"102"}]})", R"({"targetHex":"C0652A","palette":[{"code":"102"}]})",
                             R"({"targetHex":"#C0652A","palette":[]})", R"({"targetHex":"#C0652A","palette":[{"name":"x"}]})",
                             R"({"targetHex":"#C0652A","mixHex":"#12","palette":[{"code":"102"}]})"}) {
+        EXPECT_FALSE(readRecipeQuery(nlohmann::json::parse(bad))) << bad;
+    }
+    // A palette longer than the application allows would cost a generation of millions of mixtures.
+    nlohmann::json tooMany{{"targetHex", "#C0652A"}, {"palette", nlohmann::json::array()}};
+    for (int i = 0; i < 16; ++i) tooMany["palette"].push_back({{"code", std::to_string(100 + i)}});
+    EXPECT_FALSE(readRecipeQuery(tooMany));
+    tooMany["palette"].erase(15);
+    EXPECT_TRUE(readRecipeQuery(tooMany));
+    for (const char* bad : {"{}"}) {
         EXPECT_FALSE(readRecipeQuery(nlohmann::json::parse(bad))) << bad;
     }
 }
