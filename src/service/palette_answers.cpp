@@ -62,8 +62,8 @@ std::vector<std::string> answerPaletteGaps(const MentorContext& context, MixEngi
     std::vector<std::string> answer{paletteIntro(context, *mixes)};
     answer.push_back("I aimed " + std::to_string(reach.size()) +
                      " probe colours evenly over the colour space (every 30° of hue, three lightness and three "
-                     "intensity levels, and greys). Your mixtures reach " +
-                     formatPercent(shareWithin(reach, kReachedDistance)) + " of them within ΔE 0.02 and " +
+                     "intensity levels, and greys). Of these, your mixtures reach " +
+                     formatPercent(shareWithin(reach, kReachedDistance)) + " within ΔE 0.02 and " +
                      formatPercent(shareWithin(reach, kGapDistance)) + " within ΔE 0.04.");
 
     std::map<std::string, std::vector<ColorReach>> gapsByHue;

@@ -79,7 +79,10 @@ class ChatModelTest : public ::testing::Test {
 protected:
     void start(Upstream behaviour, bool acceptsImages = false) {
         model_ = std::make_unique<FakeChatModel>(behaviour);
-        auto config = testConfig(folder_.path);
+        // Each start gets a data folder of its own, so the account is new to it.
+        const auto dataDir = folder_.path / std::to_string(starts_++);
+        std::filesystem::create_directories(dataDir);
+        auto config = testConfig(dataDir);
         std::ofstream(folder_.path / "model.key") << "sk-studio-key\n";
         config.chatModel = ChatModelConfig{"http://127.0.0.1:" + std::to_string(model_->port()) + "/v1", "mentor-7b",
                                            folder_.path / "model.key", acceptsImages};
@@ -95,6 +98,7 @@ protected:
     }
 
     TemporaryFolder folder_;
+    int starts_ = 0;
     std::unique_ptr<FakeChatModel> model_;
     std::unique_ptr<RunningService> service_;
     std::string token_;
@@ -153,8 +157,9 @@ TEST_F(ChatModelTest, ACritiqueSendsThePictureAsAnImageInputWhenTheModelTakesOne
         auto context = nlohmann::json::object();
         context["image"] = "SGVsbG8=";
         ask({{"stream", true}, {"question", "Please critique my painting."}, {"context", context}});
-        const auto& last = model_->received()["messages"].back();
-        EXPECT_EQ(model_->received()["messages"][0]["content"].get<std::string>().find("SGVsbG8="), std::string::npos)
+        const auto sent = model_->received();
+        const auto& last = sent["messages"].back();
+        EXPECT_EQ(sent["messages"][0]["content"].get<std::string>().find("SGVsbG8="), std::string::npos)
             << "the picture went up as text";
         if (acceptsImages) {
             ASSERT_TRUE(last["content"].is_array());
