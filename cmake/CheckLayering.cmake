@@ -10,7 +10,7 @@
 # The order (ARCHITECTURE.md, "Layers"), lowest first:
 #   common < color_science < imaging < palette_mixer < spectral   (src/core)
 #   core_reference (the literal references; tests and benchmarks only)
-#   imageio < app < host,   imageio < cli
+#   imageio < app < host,   imageio < cli,   core < service
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -38,6 +38,8 @@ set(allowed_core_reference ${core_layers})
 set(allowed_imageio ${core_layers})
 set(allowed_app ${core_layers} imageio)
 set(allowed_cli ${core_layers} imageio)
+# The web service shares the engine and nothing of the application.
+set(allowed_service ${core_layers} imageio)
 set(allowed_host app)
 
 # The layer of a source file from where it sits under src/.
