@@ -22,6 +22,7 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    property AiRecipeSession aiRecipe: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -144,6 +145,7 @@ Item {
                     qualityDisplayMode: sheet.qualityDisplayMode
                     isCalculating: sheet.isCalculating
                     errorMessage: sheet.errorMessage
+                    aiRecipe: sheet.aiRecipe
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()
                 }

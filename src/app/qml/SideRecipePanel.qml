@@ -20,6 +20,7 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    property AiRecipeSession aiRecipe: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -101,6 +102,7 @@ Item {
                     qualityDisplayMode: side.qualityDisplayMode
                     isCalculating: side.isCalculating
                     errorMessage: side.errorMessage
+                    aiRecipe: side.aiRecipe
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()
                 }
