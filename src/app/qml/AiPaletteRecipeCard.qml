@@ -41,20 +41,18 @@ Item {
             id: body
             width: parent.width
 
-            // The header strip, rounded only at the top.
+            // The header strip, rounded only at the top: a rounded tint taller
+            // than the strip, its lower corners clipped away.
             Item {
                 width: body.width
                 height: 40
+                clip: true
                 Rectangle {
-                    anchors.fill: parent
-                    radius: card.cornerRadius
-                    color: Qt.rgba(AppTheme.primaryContainer.r, AppTheme.primaryContainer.g, AppTheme.primaryContainer.b, 0.3)
-                }
-                Rectangle {
-                    anchors.bottom: parent.bottom
                     width: parent.width
-                    height: card.cornerRadius
-                    color: Qt.rgba(AppTheme.primaryContainer.r, AppTheme.primaryContainer.g, AppTheme.primaryContainer.b, 0.3)
+                    height: parent.height + card.cornerRadius
+                    radius: card.cornerRadius
+                    color: AppTheme.primaryContainer
+                    opacity: 0.3
                 }
                 Row {
                     anchors.left: parent.left

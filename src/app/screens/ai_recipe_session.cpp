@@ -67,6 +67,7 @@ void AiRecipeSession::_answer(quint64 id, const AiRecipeResponse& response) {
             _suggestions->setSuggestions(response.recipe->suggestions);
             _note = QString::fromStdString(response.recipe->note);
             _hasRecipe = true;
+            appLog(QStringLiteral("AiRecipe: %1 suggestions shown").arg(response.recipe->suggestions.size()));
             emit recipeChanged();
             emit recipeArrived();
             return;
