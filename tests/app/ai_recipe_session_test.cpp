@@ -255,6 +255,32 @@ private slots:
         if (!notice.isEmpty()) QCOMPARE(s->lastNoticeMs(), AiRecipeSession::kProblemNoticeMs);
     }
 
+    // A palette whose paints are all gone from the catalogue: nothing to ask with.
+    void aPaletteWithoutPaintsIsToldAndNotAsked() {
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{200, kAnswer, "application/json", 0, {}});
+        QTemporaryDir dir;
+        PreferencesStore store(dir.filePath(QStringLiteral("preferences.json")));
+        QNetworkAccessManager network;
+        AuthService auth(store, configFor(server.baseUrl()), network);
+        auth.establishSession({QStringLiteral("tok-ai-7"), QStringLiteral("ada@example.org"), QStringLiteral("password"),
+                               QStringLiteral("u-1")});
+        AiService ai(configFor(server.baseUrl()), network, [&auth] { return auth.sessionToken(); }, kClientTimeoutMs);
+        AiRecipeSession session;
+        session.setServices(&ai, &auth);
+        QSignalSpy notices(&session, &AiRecipeSession::noticeRequested);
+        QSignalSpy loading(&session, &AiRecipeSession::loadingChanged);
+        session.request({QColor(10, 20, 30), true, {}, std::nullopt});
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(0).toString(), QStringLiteral("AI unavailable"));
+        QCOMPARE(notices.first().at(1).toInt(), AiRecipeSession::kConfirmationNoticeMs);
+        QVERIFY(!session.loading());
+        QCOMPARE(loading.size(), 2);  // on, then off again
+        QTest::qWait(100);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
     void aRecipeRaisesThePortraitSheetToFullHeight() {
         ScriptedHttpServer server;
         QVERIFY(server.start());

@@ -10,9 +10,12 @@
 namespace hueloom::app {
 
 namespace {
-const QString kNoPaints = QStringLiteral("AI unavailable");
-const QString kNoInternet = QStringLiteral("No internet connection. AI features require internet.");
-const QString kServiceDown = QStringLiteral("Our AI service is temporarily unavailable. Please try again in a moment.");
+// The painter's messages, translated where they are shown.
+const char* const kNoPaints = QT_TRANSLATE_NOOP("hueloom::app::AiRecipeSession", "AI unavailable");
+const char* const kNoInternet =
+    QT_TRANSLATE_NOOP("hueloom::app::AiRecipeSession", "No internet connection. AI features require internet.");
+const char* const kServiceDown = QT_TRANSLATE_NOOP(
+    "hueloom::app::AiRecipeSession", "Our AI service is temporarily unavailable. Please try again in a moment.");
 }  // namespace
 
 AiRecipeSession::AiRecipeSession(QObject* parent) : QObject(parent), _suggestions(new AiSuggestionListModel(this)) {}
@@ -42,13 +45,13 @@ void AiRecipeSession::request(Inputs inputs) {
     _runningId = id;
     _setLoading(true);
     if (inputs.paints.empty()) {
-        emit noticeRequested(kNoPaints, kConfirmationNoticeMs);
+        emit noticeRequested(tr(kNoPaints), kConfirmationNoticeMs);
         _setLoading(false);
         return;
     }
     if (!_service) {
         appLog(QStringLiteral("AI request error: the AI service is not available"));
-        emit noticeRequested(kServiceDown, kProblemNoticeMs);
+        emit noticeRequested(tr(kServiceDown), kProblemNoticeMs);
         _setLoading(false);
         return;
     }
@@ -75,13 +78,13 @@ void AiRecipeSession::_answer(quint64 id, const AiRecipeResponse& response) {
         if (response.failure == AiRecipeError::unauthorized) {
             emit signInRequested();
         } else if (response.failure == AiRecipeError::noConnection) {
-            emit noticeRequested(kNoInternet, kProblemNoticeMs);
+            emit noticeRequested(tr(kNoInternet), kProblemNoticeMs);
         } else {
-            emit noticeRequested(kServiceDown, kProblemNoticeMs);
+            emit noticeRequested(tr(kServiceDown), kProblemNoticeMs);
         }
     } catch (const std::exception& error) {
         appLog(QStringLiteral("AI request error: ") + QString::fromUtf8(error.what()));
-        emit noticeRequested(kServiceDown, kProblemNoticeMs);
+        emit noticeRequested(tr(kServiceDown), kProblemNoticeMs);
     }
 }
 
