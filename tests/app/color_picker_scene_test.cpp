@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/task_pool.h"
+#include "scripted_http_server.h"
+#include "services/auth_service.h"
 #include "palette_mixer/color_records.h"
 #include "palette_mixer/conversions.h"
 #include "platform/platform_services.h"
@@ -28,6 +30,8 @@
 #include "services/web_service_config.h"
 
 using namespace hueloom::app;
+using hueloom::testing::HttpResponse;
+using hueloom::testing::ScriptedHttpServer;
 namespace pm = hueloom::palette_mixer;
 
 namespace {
@@ -334,6 +338,123 @@ private slots:
             if (QTest::currentTestFailed()) return;
             checkResizeKeepsTheMarkerOnItsSpot(view, *vm);
             if (QTest::currentTestFailed()) return;
+        }
+        hueloom::TaskPool::shared().waitUntilIdle();
+    }
+
+    // "Ask Hueloom" in the toolbar: disabled before a pick, "Asking..." while
+    // the loopback service answers, then the AI card under the recipe; the
+    // setting hides the button; signed out, the prompt leads to the sign-in dialog.
+    void askHueloomShowsTheAiCardUnderTheRecipe() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage picture(1600, 1000, QImage::Format_RGB32);
+        picture.fill(kSkin);
+        const QString photo = dir.filePath(QStringLiteral("reference.png"));
+        QVERIFY(picture.save(photo));
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways(HttpResponse{
+            200, R"({"suggestions": [{"name": "Alizarin Crimson", "reason": "cools the pink"}, {"name": "Naples Yellow"}], "note": ""})",
+            "application/json", 400, {}});
+        QTemporaryDir configDir;
+        QVERIFY(WebServiceConfig::saveTo(configDir.path(), server.baseUrl()));
+
+        PlatformServices platform;
+        const QString prefsPath = dir.filePath(QStringLiteral("preferences.json"));
+        QVERIFY(platform.registerService(service_names::kPreferences, [&] {
+            auto* store = new PreferencesStore(prefsPath);
+            store->setInt(prefs::kDataVersion, prefs::kCurrentDataVersion);
+            store->setString(prefs::kLastImagePath, photo);
+            return store;
+        }));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        {
+            QQuickView view;
+            view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+            auto* services = new AppServices(platform, WebServiceConfig::loadFrom(configDir.path()), &view);
+            services->auth()->establishSession({QStringLiteral("tok-scene-1"), QStringLiteral("ada@example.org"),
+                                                QStringLiteral("password"), QStringLiteral("u-1")});
+            view.setResizeMode(QQuickView::SizeRootObjectToView);
+            view.setInitialProperties({{QStringLiteral("services"), QVariant::fromValue(services)}});
+            view.resize(1200, 760);
+            view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Hueloom/qml/ColorPickerScreen.qml")));
+            QCOMPARE(view.status(), QQuickView::Ready);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            auto* vm = view.rootObject()->property("viewModel").value<ColorPickerViewModel*>();
+            QVERIFY(vm);
+            QTRY_VERIFY_WITH_TIMEOUT(vm->viewport()->hasImage() && vm->palette()->mixCount() > 0, kLimitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!vm->palette()->generationOverlayVisible(), kLimitMs);
+
+            QQuickItem* root = view.rootObject();
+            QQuickItem* ask = findItem(root, QStringLiteral("askHueloomButton"));
+            QVERIFY(ask);
+            QVERIFY(shownOnScreen(ask));
+            QQuickItem* press = findItem(ask, QStringLiteral("askButton"));
+            QQuickItem* label = findItem(ask, QStringLiteral("askLabel"));
+            QVERIFY(press && label);
+            // Centred between the toolbar's columns.
+            QVERIFY(std::abs(ask->mapToScene(QPointF(ask->width() / 2, 0)).x() - 600) < 30);
+            QVERIFY2(!press->isEnabled(), "Ask Hueloom reacts before a pick");
+
+            QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(800, 500));
+            QTRY_VERIFY_WITH_TIMEOUT(vm->recipes()->count() > 0 && !vm->recipes()->isCalculating(), kLimitMs);
+            QTRY_VERIFY(press->isEnabled());
+            QTest::mouseClick(&view, Qt::LeftButton, {}, press->mapToScene(QPointF(press->width() / 2, press->height() / 2)).toPoint());
+            QTRY_COMPARE(label->property("text").toString(), QStringLiteral("Asking..."));
+            QVERIFY(!press->isEnabled());
+
+            // The card under the recipe in the side panel: title, the suggestions in order.
+            QQuickItem* aiCard = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                         for (QQuickItem* item : root->findChildren<QQuickItem*>(QStringLiteral("aiRecipeCard")))
+                                             if (shownOnScreen(item)) aiCard = item;
+                                         return aiCard != nullptr;
+                                     }()),
+                                     10000);
+            QCOMPARE(label->property("text").toString(), QStringLiteral("Ask Hueloom"));
+            QCOMPARE(findItem(aiCard, QStringLiteral("aiCardTitle"))->property("text").toString(),
+                     QStringLiteral("Palette Advisor"));
+            QQuickItem* first = findItem(aiCard, QStringLiteral("aiSuggestion0"));
+            QQuickItem* second = findItem(aiCard, QStringLiteral("aiSuggestion1"));
+            QVERIFY(first && second);
+            QCOMPARE(findItem(first, QStringLiteral("aiSuggestionName"))->property("text").toString(),
+                     QStringLiteral("Alizarin Crimson"));
+            QVERIFY(findItem(first, QStringLiteral("aiSuggestionReason"))->isVisible());
+            QCOMPARE(findItem(second, QStringLiteral("aiSuggestionName"))->property("text").toString(),
+                     QStringLiteral("Naples Yellow"));
+            QVERIFY2(!findItem(second, QStringLiteral("aiSuggestionReason"))->isVisible(), "an empty reason is shown");
+            QVERIFY2(!findItem(aiCard, QStringLiteral("aiCardNote"))->isVisible(), "an empty note is shown");
+            QQuickItem* recipeCard = nullptr;
+            for (QQuickItem* item : root->findChildren<QQuickItem*>(QStringLiteral("recipeCard")))
+                if (shownOnScreen(item) && item->parentItem() == aiCard->parentItem()) recipeCard = item;
+            QVERIFY(recipeCard);
+            QVERIFY(aiCard->mapToScene(QPointF(0, 0)).y() >= recipeCard->mapToScene(QPointF(0, recipeCard->height())).y() + 16);
+
+            // The setting hides the button.
+            vm->settingsContent()->setShowAiButtons(false);
+            QTRY_VERIFY(!shownOnScreen(ask));
+            vm->settingsContent()->setShowAiButtons(true);
+            QTRY_VERIFY(shownOnScreen(ask));
+
+            // Signed out: the prompt, and its "Sign in" opens the sign-in dialog.
+            services->auth()->signOut();
+            QTest::mouseClick(&view, Qt::LeftButton, {}, press->mapToScene(QPointF(press->width() / 2, press->height() / 2)).toPoint());
+            QObject* prompt = root->findChild<QObject*>(QStringLiteral("signInPromptDialog"));
+            QVERIFY(prompt);
+            QTRY_VERIFY(prompt->property("opened").toBool());
+            QCOMPARE(server.requests().size(), 1);
+            QQuickItem* signIn = nullptr;
+            QTRY_VERIFY((signIn = findItem(view.contentItem(), QStringLiteral("signInPromptSignInButton"))) != nullptr);
+            QTest::mouseClick(&view, Qt::LeftButton, {}, signIn->mapToScene(QPointF(signIn->width() / 2, signIn->height() / 2)).toPoint());
+            QTRY_VERIFY(!prompt->property("visible").toBool());
+            QObject* dialog = nullptr;
+            QTRY_VERIFY(([&] {
+                for (QObject* candidate : root->findChildren<QObject*>(QStringLiteral("signInDialog")))
+                    if (candidate->property("opened").toBool()) dialog = candidate;
+                return dialog != nullptr;
+            }()));
         }
         hueloom::TaskPool::shared().waitUntilIdle();
     }

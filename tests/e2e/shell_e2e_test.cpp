@@ -304,6 +304,10 @@ QList<QRect> selectedSegments(const QImage& screen, int left, int right) {
     return bands;
 }
 
+// The theme's primary tone (a light amber): the "Ask Hueloom" box, the AI
+// card's icons and the centre swatch's border.
+bool primaryTone(const QColor& c) { return c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150; }
+
 // Reads the stored preferences of a configuration folder.
 nlohmann::json storedPreferences(const QString& configHome) {
     QFile file(configHome + QStringLiteral("/hueloom/preferences.json"));
@@ -1071,6 +1075,113 @@ private slots:
             QVERIFY(requestClose(screen, window));
             QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
         }
+    }
+
+    // Signed in, a pick and "Ask Hueloom" in the toolbar's middle: the
+    // loopback service is asked for the picked colour with the session, and
+    // its advice appears as a card under the recipe. Then the settings'
+    // "Show AI Buttons" switched off takes the button away, and it is stored.
+    void askHueloomShowsTheAiCardAndTheSettingHidesTheButton() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.setHandler([](const hueloom::testing::HttpRequest& request) {
+            if (request.path == "/recipe") {
+                return HttpResponse{200,
+                                    R"({"suggestions": [{"name": "Ultramarine Blue", "reason": "deepens the blue"},)"
+                                    R"( {"name": "Titanium White", "reason": "lifts the value"}], "note": "Add the white last."})",
+                                    "application/json", 500, {}};
+            }
+            return HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}};
+        });
+        const QColor skin(200, 150, 120);
+        const QColor blue(40, 60, 140);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
+                                     {{"last_image_path", photo.toStdString()},
+                                      {"session_token", "tok-e2e-ai-31415"},
+                                      {"user_email", "ada@example.org"},
+                                      {"user_provider", "password"},
+                                      {"user_id", "u-9"}}));
+
+        Hueloom app(screen, configHome.path());
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const Geometry frame = windowGeometry(screen, window);
+        const QPoint away(frame.x + frame.width * 3 / 4, frame.y + frame.height / 2);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+
+        // The button's box in the primary tone, centred between the toolbar's columns.
+        const QRect askArea(frame.width / 2 - 50, kToolbarTop, 100, 40);
+        const QImage plain = screenshot(screen, frame, QStringLiteral("30-ask-hueloom"));
+        QVERIFY2(shareOf(plain, askArea, primaryTone) > 0.3, "no Ask Hueloom button in the toolbar's middle");
+
+        // A pick on the blue half, then the button.
+        QVERIFY(clickAt(screen, away.x(), away.y()));
+        QVERIFY2(app.waitForLog("recipes for #283C8C"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage picked = screenshot(screen, frame, QStringLiteral("31-picked"));
+        QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + kToolbarTop + 20));
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty() && server.requests().last().path == "/recipe", kStepLimitMs);
+        const hueloom::testing::HttpRequest asked = server.requests().last();
+        QCOMPARE(asked.headers.value("authorization"), QByteArray("Bearer tok-e2e-ai-31415"));
+        const nlohmann::json body = nlohmann::json::parse(asked.body.toStdString());
+        QCOMPARE(QString::fromStdString(body.value("targetHex", std::string())), QStringLiteral("#283C8C"));
+        QVERIFY(body.contains("mixHex") && body["palette"].is_array() && !body["palette"].empty());
+
+        QVERIFY2(app.waitForLog("AiRecipe: 2 suggestions shown"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage card = screenshot(screen, frame, QStringLiteral("32-ai-card"));
+        // The recipe side panel: the card's opaque surface added under the recipe.
+        const QRect panel(16, 100, 330, frame.height - 110);
+        QVERIFY2(changedShare(picked, card, panel) > 0.03, "nothing appeared in the recipe panel");
+        const auto cardSurface = [](const QColor& c) { return near(c, QColor(0x2A, 0x26, 0x24), 6); };
+        const double surfaceBefore = shareOf(picked, panel, cardSurface);
+        const double surfaceAfter = shareOf(card, panel, cardSurface);
+        QVERIFY2(surfaceAfter > surfaceBefore + 0.08,
+                 qPrintable(QStringLiteral("no AI card drawn (card surface %1 -> %2)").arg(surfaceBefore).arg(surfaceAfter)));
+        QVERIFY2(!app.log().contains("tok-e2e-ai-31415"), app.log().constData());
+
+        // "Show AI Buttons" in the settings: its switch is on (the accent) just
+        // below the quality rating's choice.
+        const QList<QPoint> left = toolbarButtons(card, skin, false);
+        QVERIFY(!left.isEmpty());
+        QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage settings = screenshot(screen, frame, QStringLiteral("33-settings"));
+        constexpr int kContentLeft = 16, kContentRight = 344;
+        const QList<QRect> segments = selectedSegments(settings, kContentLeft, kContentRight);
+        QVERIFY2(segments.size() == 2, "the settings panel shows no radius and rating choices");
+        const QRect switchArea(kContentRight - 80, segments[1].bottom(), 80, 90);
+        int sumX = 0, sumY = 0, hits = 0;
+        for (int y = switchArea.top(); y <= switchArea.bottom(); ++y) {
+            for (int x = switchArea.left(); x <= switchArea.right(); ++x) {
+                if (!accentRing(QColor(settings.pixel(x, y)))) continue;
+                sumX += x;
+                sumY += y;
+                ++hits;
+            }
+        }
+        QVERIFY2(hits > 20, "no switched-on AI buttons switch below the rating");
+        QVERIFY(clickAt(screen, frame.x + sumX / hits, frame.y + sumY / hits));
+        QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("show_ai_buttons", true) == false, kStepLimitMs);
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage hidden = screenshot(screen, frame, QStringLiteral("34-ai-buttons-hidden"));
+        QVERIFY2(shareOf(hidden, askArea, primaryTone) < 0.02, "Ask Hueloom is still shown");
+
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
     }
 
     // Choosing the paints: the builder's "Load Palette" list loads the

@@ -1,7 +1,8 @@
 // The main working screen: the reference picture with its gestures, the pick
 // marker and loupe, the recipes and the settings (bottom sheets in a portrait
 // window, side panels in a landscape one), the image filters (a side panel or
-// a bottom sheet likewise), the tips, the toolbar and the generation overlay.
+// a bottom sheet likewise), the tips, the toolbar with "Ask Hueloom", the
+// generation overlay and the sign-in prompt of the AI features.
 // Every value comes from the parts of ColorPickerViewModel (viewport, recipes,
 // palette, settings, panels, filters, settingsContent); this file lays out and
 // forwards input.
@@ -35,6 +36,7 @@ Item {
         id: vm
         services: screen.services
         onNoticeRequested: (text, durationMs) => notice.show(text, durationMs, "", null)
+        onSignInRequested: signInPrompt.open()
         onUpdateNoticeRequested: (title, message) => {
             updateDialog.title = title
             updateDialog.message = message
@@ -60,7 +62,7 @@ Item {
     Shortcut {
         objectName: "closeShortcut"
         sequence: "Esc"
-        enabled: !updateDialog.opened && !paletteBuilder.isOpen
+        enabled: !updateDialog.opened && !paletteBuilder.isOpen && !signInPrompt.opened && !signInDialog.opened
         onActivated: vm.closeTopmost()
     }
     Shortcut {
@@ -292,6 +294,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     tuned: vm.tuned
+                    aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                 }
@@ -319,6 +322,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     tuned: vm.tuned
+                    aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
                     onCloseRequested: screen.panels.closeRecipePanel()
@@ -398,6 +402,23 @@ Item {
                         iconSize: 28
                         tooltip: "Recipe panel"
                         onClicked: screen.panels.toggleRecipePanel()
+                    }
+                }
+
+                // "Ask Hueloom", centred between the two columns, while the AI buttons are shown.
+                Item {
+                    anchors.left: leftColumn.right
+                    anchors.right: rightColumn.left
+                    anchors.top: parent.top
+                    height: askHueloom.implicitHeight
+
+                    PulsingGlowButton {
+                        id: askHueloom
+                        objectName: "askHueloomButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: vm.settings.showAiButtons
+                        asking: vm.aiRecipe.loading
+                        pressCallback: screen.recipes.hasTarget && !vm.aiRecipe.loading ? function() { vm.requestAiRecipe() } : null
                     }
                 }
 
@@ -509,5 +530,19 @@ Item {
         id: updateDialog
         anchors.centerIn: parent
         onAccepted: vm.openUpdateDownload()
+    }
+
+    // The AI features' sign-in prompt; "Sign in" opens the sign-in dialog itself.
+    SignInPromptDialog {
+        id: signInPrompt
+        onSignInChosen: {
+            vm.settingsContent.account.clearSignInError()
+            signInDialog.open()
+        }
+    }
+
+    SignInDialog {
+        id: signInDialog
+        account: vm.settingsContent.account
     }
 }

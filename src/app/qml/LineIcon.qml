@@ -1,6 +1,6 @@
 // Small line icons of the main screen, drawn on a 24-unit grid and scaled:
 // "add_photo", "palette", "star", "star_outline", "close", "error", "refresh",
-// "sticky_note", "sparkle".
+// "sticky_note", "sparkle", "add_circle".
 import QtQuick
 
 Canvas {
@@ -36,6 +36,7 @@ Canvas {
         case "refresh": drawRefresh(ctx); break
         case "sticky_note": drawStickyNote(ctx); break
         case "sparkle": drawSparkle(ctx); break
+        case "add_circle": drawAddCircle(ctx); break
         }
     }
 
@@ -164,6 +165,17 @@ Canvas {
     }
 
     // A large four-pointed star with a small one above it, filled.
+    // A plus in a circle: a paint to add.
+    function drawAddCircle(ctx) {
+        ctx.beginPath()
+        ctx.arc(12, 12, 9, 0, 2 * Math.PI)
+        ctx.moveTo(12, 7.5)
+        ctx.lineTo(12, 16.5)
+        ctx.moveTo(7.5, 12)
+        ctx.lineTo(16.5, 12)
+        ctx.stroke()
+    }
+
     function drawSparkle(ctx) {
         star4(ctx, 10, 13.5, 8, 2.2)
         star4(ctx, 18.5, 5, 3.5, 1)

@@ -24,6 +24,7 @@ Item {
     property string errorMessage
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
+    property AiRecipeSession aiRecipe: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -147,6 +148,7 @@ Item {
                     isCalculating: sheet.isCalculating
                     errorMessage: sheet.errorMessage
                     tuned: sheet.tuned
+                    aiRecipe: sheet.aiRecipe
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()
                 }

@@ -1,6 +1,7 @@
 // What the recipe containers show for a pick, first rule that applies:
 // no pick yet, an error, a calculation running, no result yet, a palette
-// without mixtures, or the recipe card.
+// without mixtures, or the recipe card; then, under it, the AI recipe when
+// one is held for the pick.
 import QtQuick
 import QtQuick.Controls
 import Hueloom
@@ -21,6 +22,8 @@ Item {
     // The fine-tuned recipe of the pick (FineTunedRecipe), shown above the
     // recipe card once the card shows; null leaves it out.
     property FineTunedRecipe tuned: null
+    // The AI advice (AiRecipeSession); its card shows while it holds a recipe and a colour is picked.
+    property AiRecipeSession aiRecipe: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -37,11 +40,14 @@ Item {
     }
 
     readonly property real cardTop: fineTuned.visible ? fineTuned.implicitHeight + 8 : 0
+    readonly property bool showsAiRecipe: hasTarget && aiRecipe !== null && aiRecipe.hasRecipe
+    readonly property real mainHeight: display === "card" ? cardTop + card.implicitHeight
+                                     : display === "calculating" ? calculating.implicitHeight
+                                     : display === "empty" ? emptyState.implicitHeight + 24
+                                     : message.implicitHeight
+    readonly property real aiGap: 16
 
-    implicitHeight: display === "card" ? cardTop + card.implicitHeight
-                  : display === "calculating" ? calculating.implicitHeight
-                  : display === "empty" ? emptyState.implicitHeight + 24
-                  : message.implicitHeight
+    implicitHeight: mainHeight + (showsAiRecipe ? aiGap + aiCard.implicitHeight : 0)
 
     // No pick yet, an error, or no result yet.
     Text {
@@ -114,5 +120,15 @@ Item {
         qualityDisplayMode: section.qualityDisplayMode
         onMatchIndexChanged: index => section.matchIndexChanged(index)
         onPaletteChipClicked: section.paletteChipClicked()
+    }
+
+    AiPaletteRecipeCard {
+        id: aiCard
+        objectName: "aiRecipeCard"
+        visible: section.showsAiRecipe
+        y: section.mainHeight + section.aiGap
+        width: section.width
+        suggestions: section.aiRecipe ? section.aiRecipe.suggestions : null
+        note: section.aiRecipe ? section.aiRecipe.note : ""
     }
 }

@@ -22,6 +22,7 @@ Item {
     property string errorMessage
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
+    property AiRecipeSession aiRecipe: null
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
@@ -104,6 +105,7 @@ Item {
                     isCalculating: side.isCalculating
                     errorMessage: side.errorMessage
                     tuned: side.tuned
+                    aiRecipe: side.aiRecipe
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()
                 }

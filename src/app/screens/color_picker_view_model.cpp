@@ -54,7 +54,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _panels(new PanelPresenter(this)),
       _filters(new FilterSession(_viewport, _settings, this)),
       _settingsContent(new SettingsContent(this)),
-      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)) {
+      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)),
+      _aiRecipe(new AiRecipeSession(this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -83,6 +84,13 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     bindSettingsContent(*_settingsContent, *_settings, *_palette);
     connect(_settingsContent->about(), &AboutSection::updateFound, this, &ColorPickerViewModel::updateNoticeRequested);
     connect(_settingsContent->about(), &AboutSection::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
+    connect(_aiRecipe, &AiRecipeSession::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
+    connect(_aiRecipe, &AiRecipeSession::signInRequested, this, &ColorPickerViewModel::signInRequested);
+    connect(_aiRecipe, &AiRecipeSession::recipeArrived, this, [this] {
+        if (_panels->recipeSheetShown()) {
+            _sheetController->animateTo(kSheetSizeForAiRecipe, kAiSheetAnimationMs, SheetController::Curve::EaseOut);
+        }
+    });
 }
 
 // Timers stop and pending answers are dropped with the parts' watchers.
@@ -100,6 +108,7 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.auth = services->auth();
         deps.signIn = services->signInClient();
         deps.versionInfo = services->versionInfo();
+        deps.ai = services->aiService();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -113,6 +122,7 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _settings->setStore(_deps.preferences);
     _settingsContent->account()->setServices(_deps.auth, _deps.signIn);
     _settingsContent->about()->setServices(_deps.updates, _deps.versionInfo, _deps.urlLauncher);
+    _aiRecipe->setServices(_deps.ai, _deps.auth);
     _viewport->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
@@ -250,6 +260,7 @@ void ColorPickerViewModel::_loadImageFile(const QString& path, ImageSource sourc
 void ColorPickerViewModel::_applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source) {
     appLog(QStringLiteral("ColorPickerScreen: opened a %1 x %2 picture").arg(decoded.pixels.width).arg(decoded.pixels.height));
     ++_recipeRequestId;  // a calculation for the previous picture no longer counts
+    _aiRecipe->invalidate();
     _viewport->showPicture(std::move(decoded.pixels), std::move(decoded.image));
     _filters->reset();
     _recipes->clear();
@@ -306,10 +317,11 @@ void ColorPickerViewModel::_onPanEndDebounceComplete() {
     const auto color = _viewport->sampleAt(centre, _settings->samplingRadius());
     if (!color) return;
     if (_recipes->target() && sameByteColor(*_recipes->target(), *color)) return;
-    _pickAt(centre, *color);
+    _pickAt(centre, *color, false);
 }
 
-void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color) {
+void ColorPickerViewModel::_pickAt(const QPointF& position, const QColor& color, bool byPainter) {
+    if (byPainter) _aiRecipe->invalidate();
     _viewport->setPick(position);
     _recipes->startCalculation(color);
     _calculateRecipe();
@@ -417,6 +429,21 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
 void ColorPickerViewModel::_failRecipe(quint64 runId, const QString& error) {
     appLog(QStringLiteral("Recipe calculation error: ") + error);
     if (runId == _recipeRequestId) _recipes->showError(error);
+}
+
+// ---------------------------------------------------------------- AI recipe
+
+void ColorPickerViewModel::requestAiRecipe() {
+    AiRecipeSession::Inputs inputs;
+    inputs.pickedColor = _recipes->target();
+    inputs.hasPalette = _palette->hasSelectedPalette();
+    if (inputs.hasPalette) inputs.paints = _palette->selectedPaints();
+    const auto& matches = _recipes->matches();
+    const int shown = _recipes->selectedIndex();
+    if (matches && shown >= 0 && static_cast<std::size_t>(shown) < matches->size()) {
+        inputs.mixHex = QString::fromStdString((*matches)[static_cast<std::size_t>(shown)].mixedColor.hex);
+    }
+    _aiRecipe->request(std::move(inputs));
 }
 
 // ---------------------------------------------------------------- wiring

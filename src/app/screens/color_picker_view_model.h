@@ -10,6 +10,7 @@
 //   settingsContent SettingsContent  the settings surfaces: copies of the switches,
 //                                    the account block, the version and update check
 //   paletteCommands PaletteCommands  the palette builder, a palette from the picture, import/export
+//   aiRecipe  AiRecipeSession  "Ask Hueloom": the AI advice for the pick and its notices
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -29,6 +30,7 @@
 #include <memory>
 
 #include "palette_mixer/generation_service.h"
+#include "screens/ai_recipe_session.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
 #include "screens/palette_commands.h"
@@ -44,6 +46,7 @@
 
 namespace hueloom::app {
 
+class AiService;
 class AppServices;
 class AuthService;
 class SignInClient;
@@ -70,6 +73,7 @@ struct ColorPickerDependencies {
     AuthService* auth = nullptr;              // optional: the settings' account block
     SignInClient* signIn = nullptr;           // optional: signing in from the account block
     VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
+    AiService* ai = nullptr;                  // optional: "Ask Hueloom" then tells the service is unavailable
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -93,6 +97,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::FilterSession* filters READ filters CONSTANT)
     Q_PROPERTY(hueloom::app::SettingsContent* settingsContent READ settingsContent CONSTANT)
     Q_PROPERTY(hueloom::app::PaletteCommands* paletteCommands READ paletteCommands CONSTANT)
+    Q_PROPERTY(hueloom::app::AiRecipeSession* aiRecipe READ aiRecipe CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -101,6 +106,9 @@ public:
     static constexpr double kSheetSizeAfterNewImage = 0.25;
     static constexpr int kSheetAnimationMs = 300;
     static constexpr int kProblemNoticeMs = 4000;
+    // An AI recipe raises the portrait sheet to the full height, so its card is in view.
+    static constexpr double kSheetSizeForAiRecipe = 1.0;
+    static constexpr int kAiSheetAnimationMs = 400;
 
     explicit ColorPickerViewModel(QObject* parent = nullptr);
     ~ColorPickerViewModel() override;
@@ -120,6 +128,7 @@ public:
     FilterSession* filters() const { return _filters; }
     SettingsContent* settingsContent() const { return _settingsContent; }
     PaletteCommands* paletteCommands() const { return _paletteCommands; }
+    AiRecipeSession* aiRecipe() const { return _aiRecipe; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -146,6 +155,9 @@ public:
     Q_INVOKABLE void openImage(QQuickItem* dialogParent = nullptr);
     Q_INVOKABLE void loadDroppedImage(const QUrl& file);
     Q_INVOKABLE void openUpdateDownload();
+    // "Ask Hueloom": AI advice for the picked colour with the palette in use
+    // and the recipe shown; signed out, the sign-in prompt instead.
+    Q_INVOKABLE void requestAiRecipe();
 
 signals:
     void servicesChanged();
@@ -154,6 +166,8 @@ signals:
     void noticeRequested(const QString& text, int durationMs);
     // The "Update Available" dialog, once per run.
     void updateNoticeRequested(const QString& title, const QString& message);
+    // An AI feature needs a signed-in account: the screen offers to sign in.
+    void signInRequested();
 
 private:
     struct DecodedImage;
@@ -166,7 +180,9 @@ private:
     void _setLoadingImage(bool loading);
 
     void _onPanEndDebounceComplete();
-    void _pickAt(const QPointF& position, const QColor& color);
+    // `byPainter`: a tap or long press, which makes the AI advice of the
+    // previous pick stale; the automatic centre pick leaves it.
+    void _pickAt(const QPointF& position, const QColor& color, bool byPainter = true);
     void _resamplePick(bool fromColorPick = true);
     // Opens the recipe panel (closing the others) unless the pick is only
     // sampled again after a posterization or paint-range switch.
@@ -193,6 +209,7 @@ private:
     FilterSession* _filters = nullptr;
     SettingsContent* _settingsContent = nullptr;
     PaletteCommands* _paletteCommands = nullptr;
+    AiRecipeSession* _aiRecipe = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

@@ -9,6 +9,7 @@
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "platform/version_info.h"
+#include "services/ai_service.h"
 #include "services/auth_service.h"
 #include "services/background_task.h"
 #include "services/palette_storage.h"
@@ -42,6 +43,7 @@ AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService
     _auth = new AuthService(storeOrScratch(preferences(), this), webService, _network, this);
     _updates = new UpdateService(webService, _network, this);
     _signIn = new SignInClient(webService, _network, SignInClient::kTimeoutMs, this);
+    _ai = new AiService(webService, _network, [auth = _auth] { return auth->sessionToken(); }, AiService::kTimeoutMs, this);
 }
 
 AppServices::~AppServices() = default;

@@ -12,6 +12,7 @@
 
 namespace hueloom::app {
 
+class AiService;
 class AuthService;
 class PlatformServices;
 class PreferencesStore;
@@ -42,6 +43,7 @@ public:
     AuthService* auth() const { return _auth; }
     UpdateService* updates() const { return _updates; }
     SignInClient* signInClient() const { return _signIn; }
+    AiService* aiService() const { return _ai; }
 
     // The splash screen's start-up tasks on these services.
     SplashTasks splashTasks();
@@ -52,6 +54,7 @@ private:
     AuthService* _auth = nullptr;
     UpdateService* _updates = nullptr;
     SignInClient* _signIn = nullptr;
+    AiService* _ai = nullptr;
 };
 
 }  // namespace hueloom::app

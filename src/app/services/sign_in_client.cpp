@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "services/app_log.h"
+#include "services/network_failure.h"
 
 namespace hueloom::app {
 
@@ -20,22 +21,6 @@ const QString kUnreadableAnswer = QStringLiteral("The service's answer could not
 constexpr int kHttpOk = 200;
 constexpr int kHttpUnauthorized = 401;
 constexpr int kHttpTooManyRequests = 429;
-
-// Failures of reaching the service at all, as opposed to a service that answered badly.
-bool isConnectionFailure(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The 200 answer: {"token": ..., "user": {"id", "email", "provider"}}, every value text.
 std::optional<AccountSession> sessionFrom(const QByteArray& body) {
