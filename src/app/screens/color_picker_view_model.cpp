@@ -53,7 +53,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _panels(new PanelPresenter(this)),
       _filters(new FilterSession(_viewport, _settings, this)),
       _settingsContent(new SettingsContent(this)),
-      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)) {
+      _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)),
+      _mentorCommands(new MentorCommands(_recipes, _palette, _settings, _panels, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -74,6 +75,7 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_palette, &PaletteSession::selectionEdited, this, &ColorPickerViewModel::_recalculatePick);
     connect(_palette, &PaletteSession::mixesChanged, this, &ColorPickerViewModel::_recalculatePick);
     connect(_paletteCommands, &PaletteCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
+    connect(_mentorCommands, &MentorCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -97,6 +99,7 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.auth = services->auth();
         deps.signIn = services->signInClient();
         deps.versionInfo = services->versionInfo();
+        deps.mentor = services->mentor();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -114,10 +117,23 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
     _paletteCommands->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _mentorCommands->setServices({_deps.mentor, _deps.auth, _deps.fileDialog});
     if (_deps.fileDialog) {
-        connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
-                [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
-        connect(_deps.fileDialog, &FileDialogService::cancelled, this, [this] { _setLoadingImage(false); });
+        // The one dialog also picks a painting for a critique; then its answer is the mentor's.
+        connect(_deps.fileDialog, &FileDialogService::imageChosen, this, [this](const QString& path) {
+            if (_mentorCommands->awaitingPainting()) {
+                _mentorCommands->paintingChosen(path);
+                return;
+            }
+            _loadImageFile(path, ImageSource::dialog);
+        });
+        connect(_deps.fileDialog, &FileDialogService::cancelled, this, [this] {
+            if (_mentorCommands->awaitingPainting()) {
+                _mentorCommands->paintingPickCancelled();
+                return;
+            }
+            _setLoadingImage(false);
+        });
     }
 }
 
@@ -143,6 +159,7 @@ void ColorPickerViewModel::initState() {
     _settings->load();
     _retrieveLostImage();
     _palette->load();
+    _mentorCommands->loadNotes(_deps.preferences, _deps.timings.noteUndoMs);
     _restoreLastImage();
     _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();

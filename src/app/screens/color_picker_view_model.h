@@ -10,6 +10,7 @@
 //   settingsContent SettingsContent  the settings surfaces: copies of the switches,
 //                                    the account block, the version and update check
 //   paletteCommands PaletteCommands  the palette builder, a palette from the picture, import/export
+//   mentorCommands  MentorCommands   the mentor sheet and its conversation, the notes and their sheet
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -31,6 +32,7 @@
 #include "palette_mixer/generation_service.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
+#include "screens/mentor_commands.h"
 #include "screens/palette_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
@@ -48,6 +50,7 @@ class AuthService;
 class SignInClient;
 class VersionInfo;
 class FileDialogService;
+class MentorService;
 class PaletteStorage;
 class PreferencesStore;
 class UpdateService;
@@ -58,6 +61,7 @@ struct ColorPickerTimings {
     int panEndDebounceMs = 150;
     int firstGenerationWaitMs = 500;
     int posterizationLevelDebounceMs = FilterSession::kLevelDebounceMs;
+    int noteUndoMs = NotesBook::kInlineUndoMs;
     PanelTimings panels;
 };
 
@@ -69,6 +73,7 @@ struct ColorPickerDependencies {
     AuthService* auth = nullptr;              // optional: the settings' account block
     SignInClient* signIn = nullptr;           // optional: signing in from the account block
     VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
+    MentorService* mentor = nullptr;          // optional: without it a question ends in an error
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -91,6 +96,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::FilterSession* filters READ filters CONSTANT)
     Q_PROPERTY(hueloom::app::SettingsContent* settingsContent READ settingsContent CONSTANT)
     Q_PROPERTY(hueloom::app::PaletteCommands* paletteCommands READ paletteCommands CONSTANT)
+    Q_PROPERTY(hueloom::app::MentorCommands* mentorCommands READ mentorCommands CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -117,6 +123,7 @@ public:
     FilterSession* filters() const { return _filters; }
     SettingsContent* settingsContent() const { return _settingsContent; }
     PaletteCommands* paletteCommands() const { return _paletteCommands; }
+    MentorCommands* mentorCommands() const { return _mentorCommands; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -189,6 +196,7 @@ private:
     FilterSession* _filters = nullptr;
     SettingsContent* _settingsContent = nullptr;
     PaletteCommands* _paletteCommands = nullptr;
+    MentorCommands* _mentorCommands = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

@@ -11,6 +11,7 @@
 #include "platform/version_info.h"
 #include "services/auth_service.h"
 #include "services/background_task.h"
+#include "services/mentor_service.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
@@ -42,6 +43,7 @@ AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService
     _auth = new AuthService(storeOrScratch(preferences(), this), webService, _network, this);
     _updates = new UpdateService(webService, _network, this);
     _signIn = new SignInClient(webService, _network, SignInClient::kTimeoutMs, this);
+    _mentor = new MentorService(webService, _network, [auth = _auth] { return auth->sessionToken(); }, this);
 }
 
 AppServices::~AppServices() = default;

@@ -13,6 +13,7 @@
 namespace hueloom::app {
 
 class AuthService;
+class MentorService;
 class PlatformServices;
 class PreferencesStore;
 class SignInClient;
@@ -42,6 +43,7 @@ public:
     AuthService* auth() const { return _auth; }
     UpdateService* updates() const { return _updates; }
     SignInClient* signInClient() const { return _signIn; }
+    MentorService* mentor() const { return _mentor; }
 
     // The splash screen's start-up tasks on these services.
     SplashTasks splashTasks();
@@ -52,6 +54,7 @@ private:
     AuthService* _auth = nullptr;
     UpdateService* _updates = nullptr;
     SignInClient* _signIn = nullptr;
+    MentorService* _mentor = nullptr;
 };
 
 }  // namespace hueloom::app
