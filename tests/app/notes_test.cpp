@@ -10,6 +10,7 @@
 #include "services/color_hex.h"
 #include "services/mentor_note.h"
 #include "services/note_storage.h"
+#include "services/notes_markdown.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
 
@@ -234,6 +235,33 @@ private slots:
         QVERIFY(storage.savingBlocked());
         storage.saveNotes({note("note_1", 1)});
         QCOMPARE(store.getString(prefs::kMentorNotes), stored);
+    }
+
+    void exportWritesMarkdownAndPicturesBesideIt() {
+        const QByteArray jpeg("\xFF\xD8\xFF\xE0 not really a picture \xFF\xD9", 28);
+        MentorNote critique{QStringLiteral("note_2"), QStringLiteral("Painting Critique"), QStringLiteral("Strong values.\n"),
+                            QStringLiteral("#808080"), 86'400'000, {}, {}, QString::fromLatin1(jpeg.toBase64())};
+        MentorNote answer{QStringLiteral("note_1"), QStringLiteral("Why # so muddy?"), QStringLiteral("Too many paints."),
+                          QStringLiteral("#FF8000"), 0, QStringLiteral("Zorn"),
+                          QStringLiteral("Yellow Ochre 60%, Ivory Black 40%"), {}};
+        const QByteArray before = qgetenv("TZ");
+        setTimeZone("UTC");
+        const NotesExport content = notesAsMarkdown({critique, answer});
+        setTimeZone(before.isEmpty() ? "UTC" : before.constData());
+        QCOMPARE(content.markdown,
+                 QStringLiteral("# Hueloom notes\n"
+                                "\n## Painting Critique\n\n- Colour: #808080\n- Date: Jan 2, 1970\n"
+                                "\n![Painting](note_2.jpg)\n\nStrong values.\n"
+                                "\n## Why \\# so muddy?\n\n- Colour: #FF8000\n- Date: Jan 1, 1970\n- Palette: Zorn\n"
+                                "- Recipe: Yellow Ochre 60%, Ivory Black 40%\n\nToo many paints.\n"));
+        QCOMPARE(content.images.size(), std::size_t(1));
+        QCOMPARE(content.images[0].first, "note_2.jpg");
+        QCOMPARE(content.images[0].second, jpeg);
+
+        QTemporaryDir dir;
+        const QString path = writeNotesExport(content, dir.filePath(QStringLiteral("export/inner")));
+        QCOMPARE(QString::fromUtf8(readAll(path)), content.markdown);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("export/inner/note_2.jpg"))), jpeg);
     }
 };
 

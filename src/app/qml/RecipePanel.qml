@@ -22,9 +22,11 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
 
     readonly property real availableHeight: parent ? parent.height : 0
     readonly property int handleAnimationMs: 300
@@ -146,6 +148,8 @@ Item {
                     errorMessage: sheet.errorMessage
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()
+                    hasNotesForColor: sheet.hasNotesForColor
+                    onShowNotesRequested: sheet.showNotesRequested()
                 }
 
                 Item {

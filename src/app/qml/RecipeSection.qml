@@ -18,9 +18,12 @@ Item {
     property bool isCalculating: false
     // "" when the last calculation did not fail.
     property string errorMessage
+    // A saved note is about the picked colour.
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
 
     readonly property bool hasTarget: targetColor !== null && targetColor !== undefined
     // "noTarget", "error", "calculating", "waiting", "empty" or "card".
@@ -33,7 +36,7 @@ Item {
         return "card"
     }
 
-    implicitHeight: display === "card" ? card.implicitHeight
+    implicitHeight: display === "card" ? card.implicitHeight + (notesButton.visible ? notesButton.height + 4 : 0)
                   : display === "calculating" ? calculating.implicitHeight
                   : display === "empty" ? emptyState.implicitHeight + 24
                   : message.implicitHeight
@@ -100,5 +103,29 @@ Item {
         qualityDisplayMode: section.qualityDisplayMode
         onMatchIndexChanged: index => section.matchIndexChanged(index)
         onPaletteChipClicked: section.paletteChipClicked()
+    }
+
+    // The notes of the picked colour, under the card.
+    ToolButton {
+        id: notesButton
+        objectName: "savedNotesButton"
+        visible: section.hasNotesForColor && section.display === "card"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: card.implicitHeight + 4
+        width: 40
+        height: 40
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Saved notes")
+        Accessible.name: qsTr("Saved notes")
+        onClicked: section.showNotesRequested()
+        contentItem: Item {
+            LineIcon {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                icon: "sticky_note"
+                color: AppTheme.primary
+            }
+        }
     }
 }

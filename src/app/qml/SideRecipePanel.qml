@@ -20,9 +20,11 @@ Item {
     property string qualityDisplayMode: "stars"
     property bool isCalculating: false
     property string errorMessage
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
     signal closeRequested()
 
     readonly property real panelWidth: 360
@@ -103,6 +105,8 @@ Item {
                     errorMessage: side.errorMessage
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()
+                    hasNotesForColor: side.hasNotesForColor
+                    onShowNotesRequested: side.showNotesRequested()
                 }
             }
         }

@@ -361,6 +361,7 @@ void ColorPickerViewModel::zoomOut() {
 void ColorPickerViewModel::fitToWindow() { _viewport->fitToWindow(); }
 
 bool ColorPickerViewModel::closeTopmost() {
+    if (_mentorCommands->closeOpenSheet()) return true;
     if (_panels->closeTopSheet()) return true;
     if (_panels->recipeSheetShown()) {
         if (_sheetController->size() <= SheetController::kMinSize) return false;

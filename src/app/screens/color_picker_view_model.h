@@ -144,8 +144,9 @@ public:
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void fitToWindow();
-    // Closes what lies on top: the portrait recipe sheet collapses to its
-    // smallest size, else the open side panel closes. False when nothing did.
+    // Closes what lies on top: the mentor or notes sheet, else the portrait
+    // recipe sheet collapses to its smallest size, else the open side panel
+    // closes. False when nothing did.
     Q_INVOKABLE bool closeTopmost();
     Q_INVOKABLE void openImage(QQuickItem* dialogParent = nullptr);
     Q_INVOKABLE void loadDroppedImage(const QUrl& file);

@@ -10,6 +10,11 @@
 #include "services/app_log.h"
 #include "services/auth_service.h"
 #include "services/color_hex.h"
+#include "services/notes_markdown.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
 
 namespace hueloom::app {
 
@@ -18,6 +23,7 @@ namespace pm = palette_mixer;
 namespace {
 // A saved answer without a pick is about no colour in particular.
 const QString kNoPickHex = QStringLiteral("#000000");
+constexpr int kConfirmationNoticeMs = 3000;
 // A critique is about a painting, not the picked colour: medium grey.
 const QString kCritiqueHex = QStringLiteral("#808080");
 
@@ -83,6 +89,37 @@ void MentorCommands::closeNotesSheet() {
     if (!_notesSheetOpen) return;
     _notesSheetOpen = false;
     emit notesSheetOpenChanged();
+}
+
+bool MentorCommands::closeOpenSheet() {
+    if (_session->sheetOpen()) {
+        _session->setSheetOpen(false);
+        return true;
+    }
+    if (_notesSheetOpen) {
+        closeNotesSheet();
+        return true;
+    }
+    return false;
+}
+
+void MentorCommands::exportNotes() {
+    const QString root = _exportRoot.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : _exportRoot;
+    const QString folder = QDir(root).filePath(
+        QStringLiteral("Hueloom notes ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
+    runInBackground(
+        this, [content = notesAsMarkdown(_notes->notes()), folder] { return writeNotesExport(content, folder); },
+        [this](std::optional<QString> path, std::exception_ptr error) {
+            if (!path) {
+                appLog(QStringLiteral("Notes export failed: ") + backgroundErrorText(error));
+                emit noticeRequested(tr("The notes could not be exported."), NotesBook::kProblemNoticeMs);
+                return;
+            }
+            appLog(QStringLiteral("Notes exported to ") + *path);
+            emit noticeRequested(tr("Notes exported to %1").arg(QDir::toNativeSeparators(*path)), kConfirmationNoticeMs);
+        });
 }
 
 void MentorCommands::pickCritiquePainting(QQuickItem* dialogParent) {

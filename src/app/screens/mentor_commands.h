@@ -53,6 +53,13 @@ public:
     Q_INVOKABLE void openMentorSheet();
     Q_INVOKABLE void openNotesSheet();
     Q_INVOKABLE void closeNotesSheet();
+    // Closes the mentor sheet or the notes sheet; false when neither was open.
+    bool closeOpenSheet();
+    // Writes every note as Markdown, with the critiqued paintings beside it,
+    // into a new folder under `exportRoot` (empty: the documents folder) and
+    // tells the painter where.
+    Q_INVOKABLE void exportNotes();
+    void setExportRoot(const QString& folder) { _exportRoot = folder; }
     // The critique tab's "Upload Painting": the file dialog over `dialogParent`.
     Q_INVOKABLE void pickCritiquePainting(QQuickItem* dialogParent = nullptr);
     // While true, the file dialog's answer is the painting's, not a new picture.
@@ -90,6 +97,7 @@ private:
     QPointer<FileDialogService> _fileDialog;
     bool _notesSheetOpen = false;
     bool _awaitingPainting = false;
+    QString _exportRoot;
 };
 
 }  // namespace hueloom::app
