@@ -24,9 +24,12 @@ DraggableSheet {
         onTriggered: {
             const row = root.notes ? root.notes.firstHighlightedRow() : -1
             if (row < 0) return
+            // Where the card would sit at the top, then 10 % of the view lower, eased there from here.
+            const start = list.contentY
             list.positionViewAtIndex(row, ListView.Beginning)
             const target = Math.max(list.originY, list.contentY - list.height * 0.1)
-            list.contentY = list.contentY  // the start of the ease
+            list.contentY = start
+            scroll.from = start
             scroll.to = target
             scroll.restart()
         }
