@@ -43,8 +43,17 @@ Item {
             x: 14
             y: 10
             width: root.maxBubbleWidth - 28
-            implicitWidth: root.streaming && root.text.length === 0 ? dots.width : Math.min(width, message.implicitWidth)
+            implicitWidth: root.streaming && root.text.length === 0 ? dots.width : Math.min(width, natural.implicitWidth)
             implicitHeight: root.streaming && root.text.length === 0 ? dots.height : message.implicitHeight
+
+            // The text's width on one line (with room for the cursor), so a short message gets a narrow bubble.
+            Text {
+                id: natural
+                visible: false
+                text: root.text + (root.streaming ? " |" : "")
+                font: message.font
+                textFormat: Text.PlainText
+            }
 
             TextEdit {
                 id: message

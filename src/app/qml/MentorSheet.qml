@@ -4,7 +4,11 @@
 // AI critique; Notes lists the saved answers and critiques. The sheet keeps
 // nothing of its own beyond the open tab and the text being typed: the
 // conversation lives on after it closes.
-pragma ComponentBehavior: Bound
+// Without "pragma ComponentBehavior: Bound": Qt 6.4's list views make their
+// header and footer in a context of their own, which a bound component
+// refuses, and they would silently not appear. Delegates reach the sheet's
+// ids by name, so the lint's unqualified-access check is off for this file.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -171,7 +175,7 @@ DraggableSheet {
                         anchors.horizontalCenter: parent.horizontalCenter
                         highlighted: true
                         text: qsTr("Upload Painting")
-                        enabled: !root.session.isPickingImage && !root.session.isStreaming
+                        enabled: root.session !== null && !root.session.isPickingImage && !root.session.isStreaming
                         onClicked: root.paintingRequested()
                     }
                 }
@@ -328,8 +332,9 @@ DraggableSheet {
                 AbstractButton {
                     id: sendButton
                     objectName: "mentorSendButton"
-                    readonly property bool canSend: root.session !== null && root.session.canSend(input.text)
-                                                    && !root.session.isStreaming
+                    // isStreaming first, so the binding follows it even while canSend() says no.
+                    readonly property bool canSend: root.session !== null && !root.session.isStreaming
+                                                    && root.session.canSend(input.text)
                     enabled: canSend
                     implicitWidth: 44
                     implicitHeight: 44

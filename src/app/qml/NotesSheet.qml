@@ -2,7 +2,11 @@
 // picked colour highlighted, the first of them brought near the top when
 // the sheet opens. A card's delete removes the note; the screen's notice
 // offers to undo it. "Export" writes the notes as Markdown.
-pragma ComponentBehavior: Bound
+// Without "pragma ComponentBehavior: Bound": Qt 6.4's list views make their
+// header and footer in a context of their own, which a bound component
+// refuses, and they would silently not appear. Delegates reach the sheet's
+// ids by name, so the lint's unqualified-access check is off for this file.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Hueloom
