@@ -13,6 +13,7 @@ QByteArray reasonPhrase(int status) {
     switch (status) {
     case 200: return "OK";
     case 401: return "Unauthorized";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -62,6 +63,19 @@ quint16 ScriptedHttpServer::refusedPort() {
     return port;
 }
 
+void ScriptedHttpServer::writePieces(QPointer<QTcpSocket> socket, QList<QByteArray> pieces, int pauseMs) {
+    QTimer::singleShot(pauseMs, this, [this, socket, pieces, pauseMs]() mutable {
+        if (!socket) return;
+        if (pieces.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(pieces.takeFirst());
+        socket->flush();
+        writePieces(socket, std::move(pieces), pauseMs);
+    });
+}
+
 void ScriptedHttpServer::onNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
@@ -74,17 +88,24 @@ void ScriptedHttpServer::onNewConnection() {
             requests_.append(request);
             const HttpResponse response = handler_ ? handler_(request) : HttpResponse{404, "no handler", "text/plain", 0, {}};
             QPointer<QTcpSocket> guarded(socket);
-            QTimer::singleShot(response.delayMs, this, [guarded, response] {
+            QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
                 if (!guarded) return;
                 QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                                     reasonPhrase(response.status) + "\r\n";
                 answer += "Content-Type: " + response.contentType + "\r\n";
                 for (const auto& [name, value] : response.headers) answer += name + ": " + value + "\r\n";
-                answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+                if (response.pieces.isEmpty()) {
+                    answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+                }
                 answer += "Connection: close\r\n\r\n";
-                answer += response.body;
+                if (response.pieces.isEmpty()) {
+                    guarded->write(answer + response.body);
+                    guarded->disconnectFromHost();
+                    return;
+                }
                 guarded->write(answer);
-                guarded->disconnectFromHost();
+                guarded->flush();
+                writePieces(guarded, response.pieces, response.pauseMs);
             });
         });
     }

@@ -1,10 +1,13 @@
 #pragma once
 // A real HTTP/1.1 server on 127.0.0.1 that tests script: every request is
 // recorded and answered by the test's handler, optionally after a delay.
-// One request per connection; the answer closes the connection.
+// One request per connection; the answer closes the connection. An answer
+// may be streamed in pieces with pauses between them.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTcpServer>
 #include <functional>
 
@@ -23,6 +26,11 @@ struct HttpResponse {
     QByteArray contentType = "application/json";
     int delayMs = 0;  // the answer is held back this long
     QList<QPair<QByteArray, QByteArray>> headers = {};  // sent after the content type
+    // When set, the body is these pieces instead, each written on its own
+    // after `pauseMs`, with no length announced: the body ends when the
+    // connection closes after the last piece.
+    QList<QByteArray> pieces = {};
+    int pauseMs = 0;
 };
 
 class ScriptedHttpServer : public QObject {
@@ -44,6 +52,7 @@ public:
 
 private:
     void onNewConnection();
+    void writePieces(QPointer<QTcpSocket> socket, QList<QByteArray> pieces, int pauseMs);
 
     QTcpServer server_;
     Handler handler_;

@@ -315,6 +315,59 @@ nlohmann::json storedPreferences(const QString& configHome) {
     return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
 }
 
+// The mentor sheet rises to 75 % of the window; under its top come the
+// 24 px handle, 8 px, and the 40 px row of tabs, then the tab's content.
+constexpr double kMentorSheetSize = 0.75;
+constexpr int kMentorContentBelowSheetTop = 24 + 8 + 40;
+// Mentor bubbles and the first question chip start 12 px in from the left and
+// their text 14 px further: a line 6 px inside runs through every mentor
+// bubble's fill and meets the first chip's outline, never a letter.
+constexpr int kChatProbeX = 18;
+
+// The runs of rows along column x, from `top` to `bottom`, whose pixel passes `test`.
+template <typename Test>
+QList<QPair<int, int>> runsDown(const QImage& image, int x, int top, int bottom, Test test) {
+    QList<QPair<int, int>> runs;
+    int start = -1;
+    for (int y = top; y <= std::min(bottom, image.height() - 1); ++y) {
+        const bool hit = test(QColor(image.pixel(x, y)));
+        if (hit && start < 0) start = y;
+        if (!hit && start >= 0) {
+            runs.append({start, y - 1});
+            start = -1;
+        }
+    }
+    if (start >= 0) runs.append({start, std::min(bottom, image.height() - 1)});
+    return runs;
+}
+
+// Takes screenshots until `test` holds for one or the time is up, and gives
+// the last (kept under `name`): on a loaded machine a click may take a while
+// to show.
+template <typename Test>
+QImage waitForScreen(const QString& display, const Geometry& frame, const QString& name, Test test,
+                     int limitMs = kStepLimitMs) {
+    QImage shot;
+    QTest::qWaitFor([&] {
+        shot = screenshot(display, frame, name);
+        return !shot.isNull() && test(shot);
+    }, limitMs);
+    return shot;
+}
+
+bool dark(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+
+// A mentor answer streamed in four pieces, 2 s apart.
+constexpr int kMentorPiecePauseMs = 2000;
+const QString kMentorAnswer = QStringLiteral("Warm it with a touch of yellow ochre and a little white.");
+HttpResponse streamedMentorAnswer() {
+    HttpResponse response{200, {}, "text/event-stream", 0, {}};
+    response.pieces = {"data: {\"text\": \"Warm it \"}\n", "data: {\"text\": \"with a touch of yellow ochre \"}\n",
+                       "data: {\"text\": \"and a little white.\"}\n", "data: {\"done\": true}\n"};
+    response.pauseMs = kMentorPiecePauseMs;
+    return response;
+}
+
 }  // namespace
 
 class ShellEndToEndTest : public QObject {
@@ -1279,6 +1332,170 @@ private slots:
         QCOMPARE(palettes[0].at("name").get<std::string>(), std::string("Sky Study"));
         QCOMPARE(palettes[0].at("paintCodes").size(), std::size_t{8});
         QCOMPARE(preferences.at("selected_palette_id").get<std::string>(), palettes[0].at("id").get<std::string>());
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(again.waitForExit(kCloseWaitMs), again.log().constData());
+    }
+
+    // Signed in, a pick, the mentor: a suggested question is answered piece by
+    // piece, the answer is bookmarked and shows in the Notes tab; after a
+    // restart the recipe's "Saved notes" opens the notes sheet with it.
+    void theMentorAnswersAChipQuestionAndItsNoteOutlivesARestart() {
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.setHandler([](const hueloom::testing::HttpRequest& request) {
+            if (request.path == "/mentor") return streamedMentorAnswer();
+            return HttpResponse{200, "{\"version\": \"0.0.1\", \"url\": \"https://example.org\"}", "application/json", 0, {}};
+        });
+        const QColor skin(200, 150, 120);
+        QTemporaryDir configHome;
+        const QString photo = configHome.filePath(QStringLiteral("reference.png"));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, skin));
+        QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
+                                     {{"last_image_path", photo.toStdString()},
+                                      {"session_token", "tok-e2e-mentor-0123456789"},
+                                      {"user_email", "ada@example.org"},
+                                      {"user_provider", "password"},
+                                      {"user_id", "u-7"}}));
+
+        const auto startAndPick = [&](Hueloom& app, QString& window, Geometry& frame) {
+            QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+            window = findWindow(screen);
+            QVERIFY(!window.isEmpty());
+            frame = windowGeometry(screen, window);
+            QTest::qWait(kTitleVisibleAfterMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+            QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
+            QVERIFY2(app.waitForLog("recipes for #C89678"), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+        };
+
+        {
+            Hueloom app(screen, configHome.path());
+            QVERIFY(app.start());
+            QString window;
+            Geometry frame;
+            startAndPick(app, window, frame);
+            if (QTest::currentTestFailed()) return;
+
+            // The right column: "Load new image", "Customize palette", the palette from the picture, the mentor.
+            const QImage picked = screenshot(screen, frame, QStringLiteral("40-mentor-button"));
+            const QList<QPoint> right = toolbarButtons(picked, skin, true);
+            QCOMPARE(right.size(), 4);
+            QVERIFY(clickAt(screen, frame.x + right[3].x(), frame.y + right[3].y()));
+
+            // The sheet's dark surface rises to a quarter of the height.
+            const int sheetTop = qRound(frame.height * (1 - kMentorSheetSize));
+            const int listTop = sheetTop + kMentorContentBelowSheetTop;
+            const QImage opened = waitForScreen(screen, frame, QStringLiteral("41-mentor-open"), [&](const QImage& shot) {
+                return dark(QColor(shot.pixel(frame.width - 4, sheetTop + 14)));
+            });
+            QVERIFY2(dark(QColor(opened.pixel(frame.width - 4, sheetTop + 14))), "the mentor sheet did not open");
+            QTest::qWait(kAnimationSettleMs);
+            const QImage settled = screenshot(screen, frame, QStringLiteral("41-mentor-open"));
+            const QColor sheetColour(settled.pixel(frame.width - 4, sheetTop + 14));
+            const QColor bubbleColour(settled.pixel(kChatProbeX, listTop + 12));
+            QVERIFY2(!near(sheetColour, bubbleColour, 6), "no greeting bubble at the top of the chat");
+            const auto isBubble = [&](const QColor& c) { return near(c, bubbleColour, 6); };
+            const auto isSheet = [&](const QColor& c) { return near(c, sheetColour, 6); };
+            // Below the greeting, the first thing on the probe line is the first chip's outline.
+            const QList<QPair<int, int>> greeting = runsDown(settled, kChatProbeX, listTop, frame.height - 1, isBubble);
+            QVERIFY(!greeting.isEmpty());
+            const QList<QPair<int, int>> drawn = runsDown(settled, kChatProbeX, greeting[0].second + 1, frame.height - 1,
+                                                          [&](const QColor& c) { return !isSheet(c); });
+            QVERIFY2(!drawn.isEmpty(), "no question chips under the greeting");
+            const int chipMiddle = drawn[0].first + 18;
+            QVERIFY(clickAt(screen, frame.x + kChatProbeX + 40, frame.y + chipMiddle));
+            const auto mentorRequest = [&] {
+                return std::find_if(server.requests().cbegin(), server.requests().cend(),
+                                    [](const auto& request) { return request.path == "/mentor"; });
+            };
+            const bool asked = QTest::qWaitFor([&] { return mentorRequest() != server.requests().cend(); }, kStepLimitMs);
+            QVERIFY2(asked, qPrintable(QStringLiteral("no question after a click at y %1:\n").arg(chipMiddle) +
+                                       QString::fromUtf8(app.log())));
+            const auto body = nlohmann::json::parse(mentorRequest()->body.toStdString());
+            QCOMPARE(body.value("question", ""), std::string("How can I improve this mix?"));
+            QCOMPARE(body["context"].value("hex", ""), std::string("#C89678"));
+            QCOMPARE(mentorRequest()->headers.value("authorization"), QByteArray("Bearer tok-e2e-mentor-0123456789"));
+
+            // The answer grows: its bubble after the first piece, and larger after the third.
+            const QRect answerArea(12, greeting[0].second + 4, frame.width / 2, frame.height - greeting[0].second - 80);
+            QTest::qWait(kMentorPiecePauseMs + kMentorPiecePauseMs / 2);
+            const QImage early = screenshot(screen, frame, QStringLiteral("42-mentor-first-piece"));
+            QTest::qWait(2 * kMentorPiecePauseMs);
+            const QImage later = screenshot(screen, frame, QStringLiteral("43-mentor-three-pieces"));
+            const double earlyBubble = shareOf(early, answerArea, isBubble);
+            const double laterBubble = shareOf(later, answerArea, isBubble);
+            QVERIFY2(earlyBubble > 0.001, "no answer bubble after the first piece");
+            QVERIFY2(laterBubble > earlyBubble * 1.2, "the answer did not grow");
+
+            // Ended: the chips are back under the answer and its bookmark; the
+            // answer is the second bubble on the probe line.
+            const auto answeredScreen = [&](const QImage& shot) {
+                const auto bubbles = runsDown(shot, kChatProbeX, listTop, frame.height - 1, isBubble);
+                return bubbles.size() >= 2 && !runsDown(shot, kChatProbeX, bubbles[1].second + 40, frame.height - 80,
+                                                        [&](const QColor& c) { return !isSheet(c); }).isEmpty();
+            };
+            const QImage answered = waitForScreen(screen, frame, QStringLiteral("44-mentor-answered"), answeredScreen,
+                                                  2 * kMentorPiecePauseMs + kStepLimitMs);
+            QVERIFY2(answeredScreen(answered), "the answer did not end with the chips under it");
+            const QList<QPair<int, int>> bubbles = runsDown(answered, kChatProbeX, listTop, frame.height - 1, isBubble);
+            QVERIFY(clickAt(screen, frame.x + 32, frame.y + bubbles[1].second + 2 + 16));
+            QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).contains("mentor_notes"), kStepLimitMs);
+            const auto notes = nlohmann::json::parse(
+                storedPreferences(configHome.path()).at("mentor_notes").get<std::string>());
+            QCOMPARE(notes.size(), std::size_t{1});
+            QCOMPARE(notes[0].value("response", ""), kMentorAnswer.toStdString());
+            QCOMPARE(notes[0].value("question", ""), std::string("How can I improve this mix?"));
+            QCOMPARE(notes[0].value("hexColor", ""), std::string("#C89678"));
+
+            // The Notes tab lists it: a card with the picked colour's strip down its left edge.
+            QVERIFY(clickAt(screen, frame.x + frame.width * 5 / 6, frame.y + sheetTop + 24 + 8 + 20));
+            const auto noteStrip = [&](const QImage& shot) {
+                return shareOf(shot, QRect(13, listTop + 8, 2, 30), [&](const QColor& c) { return near(c, skin, 10); }) > 0.8;
+            };
+            QVERIFY2(noteStrip(waitForScreen(screen, frame, QStringLiteral("45-mentor-notes-tab"), noteStrip)),
+                     "no note card in the Notes tab");
+
+            QVERIFY(requestClose(screen, window));
+            QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+            QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+        }
+
+        // After a restart the same pick offers the saved notes under its recipe.
+        Hueloom again(screen, configHome.path());
+        QVERIFY(again.start());
+        QString window;
+        Geometry frame;
+        startAndPick(again, window, frame);
+        if (QTest::currentTestFailed()) return;
+        // The button is the lowest mark in the theme's primary colour in the
+        // middle of the 360 px side panel (the selected swatch's ring is above it).
+        const QColor primary(254, 185, 96);
+        const auto savedNotesButtonY = [&](const QImage& shot) {
+            for (int y = frame.height - 1; y >= 0; --y) {
+                for (int x = 170; x <= 210; ++x) {
+                    if (near(QColor(shot.pixel(x, y)), primary, 12)) return y;
+                }
+            }
+            return -1;
+        };
+        const QImage recipe = waitForScreen(screen, frame, QStringLiteral("46-recipe-saved-notes"),
+                                            [&](const QImage& shot) { return savedNotesButtonY(shot) > 0; });
+        const int buttonY = savedNotesButtonY(recipe);
+        QVERIFY2(buttonY > 0, "no saved-notes button under the recipe");
+        QVERIFY(clickAt(screen, frame.x + 196, frame.y + buttonY - 8));
+        // The card of the picked colour: tinted, with the colour's strip down its left edge.
+        const int sheetTop = qRound(frame.height * (1 - kMentorSheetSize));
+        const auto highlighted = [&](const QImage& shot) {
+            return shareOf(shot, QRect(13, sheetTop + 70, 2, 120), [&](const QColor& c) { return near(c, skin, 10); }) > 0.2;
+        };
+        QVERIFY2(highlighted(waitForScreen(screen, frame, QStringLiteral("47-notes-sheet"), highlighted)),
+                 "no highlighted note in the notes sheet");
         QVERIFY(requestClose(screen, window));
         QVERIFY2(again.waitForExit(kCloseWaitMs), again.log().constData());
     }

@@ -25,6 +25,9 @@ Item {
     readonly property PanelPresenter panels: vm.panels
     readonly property FilterSession filters: vm.filters
     readonly property PaletteCommands paletteCommands: vm.paletteCommands
+    readonly property MentorCommands mentorCommands: vm.mentorCommands
+    readonly property MentorSession mentor: vm.mentorCommands.session
+    readonly property NotesBook notes: vm.mentorCommands.notes
 
     // A press that moves further than this is a pan, not a tap.
     readonly property real dragThreshold: 6
@@ -297,6 +300,8 @@ Item {
                     aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
+                    hasNotesForColor: screen.notes.hasNotesForColor
+                    onShowNotesRequested: screen.mentorCommands.openNotesSheet()
                 }
             }
 
@@ -325,6 +330,8 @@ Item {
                     aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
+                    hasNotesForColor: screen.notes.hasNotesForColor
+                    onShowNotesRequested: screen.mentorCommands.openNotesSheet()
                     onCloseRequested: screen.panels.closeRecipePanel()
                 }
 
@@ -469,6 +476,19 @@ Item {
                             strokeWidth: 2
                         }
                     }
+
+                    // The mentor, after a pick; with the AI buttons hidden its
+                    // place stays, so the column keeps its size.
+                    Item {
+                        width: 48
+                        height: 48
+                        MentorIconButton {
+                            anchors.fill: parent
+                            visible: vm.settings.showAiButtons
+                            glowing: screen.mentor.signedIn
+                            pressCallback: screen.recipes.hasTarget ? () => screen.mentorCommands.openMentorSheet() : null
+                        }
+                    }
                 }
             }
         }
@@ -495,6 +515,31 @@ Item {
     TipsSheet {
         open: screen.panels.tipsSheetOpen
         onCloseRequested: screen.panels.closeTips()
+    }
+
+    // The mentor and the notes, above the screen's own sheets.
+    MentorSheet {
+        open: screen.mentor.sheetOpen
+        backdrop: imageArea
+        session: screen.mentor
+        notes: screen.notes
+        onCloseRequested: screen.mentor.closeSheet()
+        onPaintingRequested: screen.mentorCommands.pickCritiquePainting(screen)
+    }
+
+    NotesSheet {
+        open: screen.mentorCommands.notesSheetOpen
+        notes: screen.notes
+        onCloseRequested: screen.mentorCommands.closeNotesSheet()
+        onExportRequested: screen.mentorCommands.exportNotes()
+    }
+
+    // A note deleted from the notes sheet can come back until the notice goes.
+    Connections {
+        target: screen.notes
+        function onSheetDeleteNoticeRequested() {
+            notice.show(qsTr("Note deleted"), 0, qsTr("Undo"), () => screen.notes.undoSheetDelete())
+        }
     }
 
     // The palette builder, over everything but the notices.

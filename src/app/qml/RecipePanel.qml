@@ -25,9 +25,11 @@ Item {
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
     property AiRecipeSession aiRecipe: null
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
 
     readonly property real availableHeight: parent ? parent.height : 0
     readonly property int handleAnimationMs: 300
@@ -151,6 +153,8 @@ Item {
                     aiRecipe: sheet.aiRecipe
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()
+                    hasNotesForColor: sheet.hasNotesForColor
+                    onShowNotesRequested: sheet.showNotesRequested()
                 }
 
                 Item {

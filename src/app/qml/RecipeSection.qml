@@ -24,9 +24,12 @@ Item {
     property FineTunedRecipe tuned: null
     // The AI advice (AiRecipeSession); its card shows while it holds a recipe and a colour is picked.
     property AiRecipeSession aiRecipe: null
+    // A saved note is about the picked colour.
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
 
     readonly property bool hasTarget: targetColor !== null && targetColor !== undefined
     // "noTarget", "error", "calculating", "waiting", "empty" or "card".
@@ -41,7 +44,7 @@ Item {
 
     readonly property real cardTop: fineTuned.visible ? fineTuned.implicitHeight + 8 : 0
     readonly property bool showsAiRecipe: hasTarget && aiRecipe !== null && aiRecipe.hasRecipe
-    readonly property real mainHeight: display === "card" ? cardTop + card.implicitHeight
+    readonly property real mainHeight: display === "card" ? cardTop + card.implicitHeight + (notesButton.visible ? notesButton.height + 4 : 0)
                                      : display === "calculating" ? calculating.implicitHeight
                                      : display === "empty" ? emptyState.implicitHeight + 24
                                      : message.implicitHeight
@@ -130,5 +133,29 @@ Item {
         width: section.width
         suggestions: section.aiRecipe ? section.aiRecipe.suggestions : null
         note: section.aiRecipe ? section.aiRecipe.note : ""
+    }
+
+    // The notes of the picked colour, under the card.
+    ToolButton {
+        id: notesButton
+        objectName: "savedNotesButton"
+        visible: section.hasNotesForColor && section.display === "card"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: section.cardTop + card.implicitHeight + 4
+        width: 40
+        height: 40
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Saved notes")
+        Accessible.name: qsTr("Saved notes")
+        onClicked: section.showNotesRequested()
+        contentItem: Item {
+            LineIcon {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                icon: "sticky_note"
+                color: AppTheme.primary
+            }
+        }
     }
 }

@@ -23,9 +23,11 @@ Item {
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
     property AiRecipeSession aiRecipe: null
+    property bool hasNotesForColor: false
 
     signal matchIndexChanged(int index)
     signal paletteChipClicked()
+    signal showNotesRequested()
     signal closeRequested()
 
     readonly property real panelWidth: 360
@@ -108,6 +110,8 @@ Item {
                     aiRecipe: side.aiRecipe
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()
+                    hasNotesForColor: side.hasNotesForColor
+                    onShowNotesRequested: side.showNotesRequested()
                 }
             }
         }

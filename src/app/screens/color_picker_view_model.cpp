@@ -55,7 +55,8 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _filters(new FilterSession(_viewport, _settings, this)),
       _settingsContent(new SettingsContent(this)),
       _paletteCommands(new PaletteCommands(_palette, _viewport, _panels, this)),
-      _aiRecipe(new AiRecipeSession(this)) {
+      _aiRecipe(new AiRecipeSession(this)),
+      _mentorCommands(new MentorCommands(_recipes, _palette, _settings, _panels, this)) {
     _panEndDebounceTimer.setSingleShot(true);
     connect(&_panEndDebounceTimer, &QTimer::timeout, this, &ColorPickerViewModel::_onPanEndDebounceComplete);
 
@@ -78,6 +79,7 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     connect(_paletteCommands, &PaletteCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
     // "Add a paint" on the fine-tuned card opens the builder with the paint selected.
     connect(_tuned, &FineTunedRecipe::addPaintRequested, _paletteCommands, &PaletteCommands::openPaletteBuilderWith);
+    connect(_mentorCommands, &MentorCommands::noticeRequested, this, &ColorPickerViewModel::noticeRequested);
     connect(_settings, &ScreenSettings::changed, this, [this] {
         _viewport->setDisplayedViews(_settings->posterizationEnabled(), _settings->paintRangeEnabled());
     });
@@ -109,6 +111,7 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.signIn = services->signInClient();
         deps.versionInfo = services->versionInfo();
         deps.ai = services->aiService();
+        deps.mentor = services->mentor();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -127,10 +130,23 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
     _filters->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
     _filters->setLevelDebounceMs(_deps.timings.posterizationLevelDebounceMs);
     _paletteCommands->setBackgroundWorkObserver(_deps.backgroundWorkObserver);
+    _mentorCommands->setServices({_deps.mentor, _deps.auth, _deps.fileDialog});
     if (_deps.fileDialog) {
-        connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
-                [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
-        connect(_deps.fileDialog, &FileDialogService::cancelled, this, [this] { _setLoadingImage(false); });
+        // The one dialog also picks a painting for a critique; then its answer is the mentor's.
+        connect(_deps.fileDialog, &FileDialogService::imageChosen, this, [this](const QString& path) {
+            if (_mentorCommands->awaitingPainting()) {
+                _mentorCommands->paintingChosen(path);
+                return;
+            }
+            _loadImageFile(path, ImageSource::dialog);
+        });
+        connect(_deps.fileDialog, &FileDialogService::cancelled, this, [this] {
+            if (_mentorCommands->awaitingPainting()) {
+                _mentorCommands->paintingPickCancelled();
+                return;
+            }
+            _setLoadingImage(false);
+        });
     }
 }
 
@@ -156,6 +172,7 @@ void ColorPickerViewModel::initState() {
     _settings->load();
     _retrieveLostImage();
     _palette->load();
+    _mentorCommands->loadNotes(_deps.preferences, _deps.timings.noteUndoMs);
     _restoreLastImage();
     _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();
@@ -360,6 +377,7 @@ void ColorPickerViewModel::zoomOut() {
 void ColorPickerViewModel::fitToWindow() { _viewport->fitToWindow(); }
 
 bool ColorPickerViewModel::closeTopmost() {
+    if (_mentorCommands->closeOpenSheet()) return true;
     if (_panels->closeTopSheet()) return true;
     if (_panels->recipeSheetShown()) {
         if (_sheetController->size() <= SheetController::kMinSize) return false;

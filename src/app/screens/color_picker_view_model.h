@@ -11,6 +11,7 @@
 //                                    the account block, the version and update check
 //   paletteCommands PaletteCommands  the palette builder, a palette from the picture, import/export
 //   aiRecipe  AiRecipeSession  "Ask Hueloom": the AI advice for the pick and its notices
+//   mentorCommands  MentorCommands   the mentor sheet and its conversation, the notes and their sheet
 // and this object holds what joins them: opening a picture, the road of a
 // pick (a tap is sampled from what is on screen, the recipes are picked in
 // the background, a newer pick makes older answers stale), the automatic
@@ -33,6 +34,7 @@
 #include "screens/ai_recipe_session.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
+#include "screens/mentor_commands.h"
 #include "screens/palette_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
@@ -52,6 +54,7 @@ class AuthService;
 class SignInClient;
 class VersionInfo;
 class FileDialogService;
+class MentorService;
 class PaletteStorage;
 class PreferencesStore;
 class UpdateService;
@@ -62,6 +65,7 @@ struct ColorPickerTimings {
     int panEndDebounceMs = 150;
     int firstGenerationWaitMs = 500;
     int posterizationLevelDebounceMs = FilterSession::kLevelDebounceMs;
+    int noteUndoMs = NotesBook::kInlineUndoMs;
     PanelTimings panels;
 };
 
@@ -74,6 +78,7 @@ struct ColorPickerDependencies {
     SignInClient* signIn = nullptr;           // optional: signing in from the account block
     VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
     AiService* ai = nullptr;                  // optional: "Ask Hueloom" then tells the service is unavailable
+    MentorService* mentor = nullptr;          // optional: without it a question ends in an error
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -98,6 +103,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::SettingsContent* settingsContent READ settingsContent CONSTANT)
     Q_PROPERTY(hueloom::app::PaletteCommands* paletteCommands READ paletteCommands CONSTANT)
     Q_PROPERTY(hueloom::app::AiRecipeSession* aiRecipe READ aiRecipe CONSTANT)
+    Q_PROPERTY(hueloom::app::MentorCommands* mentorCommands READ mentorCommands CONSTANT)
     Q_PROPERTY(bool isLoadingImage READ isLoadingImage NOTIFY loadingChanged)
 
 public:
@@ -129,6 +135,7 @@ public:
     SettingsContent* settingsContent() const { return _settingsContent; }
     PaletteCommands* paletteCommands() const { return _paletteCommands; }
     AiRecipeSession* aiRecipe() const { return _aiRecipe; }
+    MentorCommands* mentorCommands() const { return _mentorCommands; }
     bool isLoadingImage() const { return _isLoadingImage; }
 
     // Life cycle: settings, palettes, last-image restore, update notice,
@@ -149,8 +156,9 @@ public:
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void fitToWindow();
-    // Closes what lies on top: the portrait recipe sheet collapses to its
-    // smallest size, else the open side panel closes. False when nothing did.
+    // Closes what lies on top: the mentor or notes sheet, else the portrait
+    // recipe sheet collapses to its smallest size, else the open side panel
+    // closes. False when nothing did.
     Q_INVOKABLE bool closeTopmost();
     Q_INVOKABLE void openImage(QQuickItem* dialogParent = nullptr);
     Q_INVOKABLE void loadDroppedImage(const QUrl& file);
@@ -210,6 +218,7 @@ private:
     SettingsContent* _settingsContent = nullptr;
     PaletteCommands* _paletteCommands = nullptr;
     AiRecipeSession* _aiRecipe = nullptr;
+    MentorCommands* _mentorCommands = nullptr;
 
     bool _isLoadingImage = false;
     QTimer _panEndDebounceTimer;

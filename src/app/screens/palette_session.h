@@ -128,6 +128,7 @@ public:
     bool hasBrand() const { return _brand.has_value(); }
     bool hasPalettes() const { return !_allPalettes.empty(); }
     bool hasSelectedPalette() const { return _selectedPalette.has_value(); }
+    const std::optional<palette_mixer::Palette>& selectedPalette() const { return _selectedPalette; }
     QString paletteName() const;
     QString selectedPaletteId() const;
     int mixCount() const { return _mixes ? static_cast<int>(_mixes->size()) : 0; }

@@ -12,6 +12,7 @@
 #include "services/ai_service.h"
 #include "services/auth_service.h"
 #include "services/background_task.h"
+#include "services/mentor_service.h"
 #include "services/palette_storage.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
@@ -44,6 +45,7 @@ AppServices::AppServices(PlatformServices& platform, WebServiceConfig webService
     _updates = new UpdateService(webService, _network, this);
     _signIn = new SignInClient(webService, _network, SignInClient::kTimeoutMs, this);
     _ai = new AiService(webService, _network, [auth = _auth] { return auth->sessionToken(); }, AiService::kTimeoutMs, this);
+    _mentor = new MentorService(webService, _network, [auth = _auth] { return auth->sessionToken(); }, this);
 }
 
 AppServices::~AppServices() = default;

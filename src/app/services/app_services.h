@@ -14,6 +14,7 @@ namespace hueloom::app {
 
 class AiService;
 class AuthService;
+class MentorService;
 class PlatformServices;
 class PreferencesStore;
 class SignInClient;
@@ -44,6 +45,7 @@ public:
     UpdateService* updates() const { return _updates; }
     SignInClient* signInClient() const { return _signIn; }
     AiService* aiService() const { return _ai; }
+    MentorService* mentor() const { return _mentor; }
 
     // The splash screen's start-up tasks on these services.
     SplashTasks splashTasks();
@@ -55,6 +57,7 @@ private:
     UpdateService* _updates = nullptr;
     SignInClient* _signIn = nullptr;
     AiService* _ai = nullptr;
+    MentorService* _mentor = nullptr;
 };
 
 }  // namespace hueloom::app
