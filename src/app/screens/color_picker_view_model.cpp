@@ -8,6 +8,7 @@
 #include "image_reader.h"
 #include "palette_mixer/recipe_pick.h"
 #include "platform/file_dialog_service.h"
+#include "platform/open_file_requests.h"
 #include "platform/url_launcher.h"
 #include "services/app_log.h"
 #include "screens/settings_binding.h"
@@ -97,6 +98,7 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.auth = services->auth();
         deps.signIn = services->signInClient();
         deps.versionInfo = services->versionInfo();
+        deps.openFiles = services->openFiles();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -118,6 +120,11 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
         connect(_deps.fileDialog, &FileDialogService::imageChosen, this,
                 [this](const QString& path) { _loadImageFile(path, ImageSource::dialog); });
         connect(_deps.fileDialog, &FileDialogService::cancelled, this, [this] { _setLoadingImage(false); });
+    }
+    if (_deps.openFiles) {
+        connect(_deps.openFiles, &OpenFileRequests::requested, this, [this] {
+            if (_initialized) _openRequestedFile();
+        });
     }
 }
 
@@ -143,7 +150,8 @@ void ColorPickerViewModel::initState() {
     _settings->load();
     _retrieveLostImage();
     _palette->load();
-    _restoreLastImage();
+    // A photo asked for on the command line is shown instead of the last one.
+    if (!_openRequestedFile()) _restoreLastImage();
     _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();
 }
@@ -204,10 +212,22 @@ void ColorPickerViewModel::loadDroppedImage(const QUrl& file) {
     _loadImageFile(file.toLocalFile(), ImageSource::drop);
 }
 
+// One picture is shown at a time: the first of the files asked for. A request
+// while a picture is being decoded waits for it.
+bool ColorPickerViewModel::_openRequestedFile() {
+    if (!_deps.openFiles || !_deps.openFiles->hasPending() || _isLoadingImage) return false;
+    const QStringList files = _deps.openFiles->take();
+    if (files.size() > 1) appLog(QStringLiteral("ColorPickerScreen: %1 files asked for, showing the first").arg(files.size()));
+    _loadImageFile(files.first(), ImageSource::request);
+    return true;
+}
+
 void ColorPickerViewModel::_setLoadingImage(bool loading) {
     if (_isLoadingImage == loading) return;
     _isLoadingImage = loading;
     emit loadingChanged();
+    // A photo handed over meanwhile is opened once this one is in.
+    if (!loading && _initialized) QMetaObject::invokeMethod(this, [this] { _openRequestedFile(); }, Qt::QueuedConnection);
 }
 
 void ColorPickerViewModel::_loadImageFile(const QString& path, ImageSource source) {

@@ -48,6 +48,7 @@ class AuthService;
 class SignInClient;
 class VersionInfo;
 class FileDialogService;
+class OpenFileRequests;
 class PaletteStorage;
 class PreferencesStore;
 class UpdateService;
@@ -69,6 +70,7 @@ struct ColorPickerDependencies {
     AuthService* auth = nullptr;              // optional: the settings' account block
     SignInClient* signIn = nullptr;           // optional: signing in from the account block
     VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
+    OpenFileRequests* openFiles = nullptr;    // optional: photos from the command line or a later start
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -154,9 +156,10 @@ signals:
 
 private:
     struct DecodedImage;
-    enum class ImageSource { dialog, drop, restore };
+    enum class ImageSource { dialog, drop, request, restore };
 
     void _restoreLastImage();
+    bool _openRequestedFile();
     void _retrieveLostImage();
     void _loadImageFile(const QString& path, ImageSource source);
     void _applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source);
