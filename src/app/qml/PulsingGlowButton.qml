@@ -27,7 +27,7 @@ Item {
     readonly property real glowBlur: asking ? 16 * pulse + 12 : 6 * pulse + 4
     readonly property real glowOpacity: asking ? 0.5 * pulse + 0.3 : 0.35 * pulse + 0.1
 
-    readonly property string label: asking ? "Asking..." : "Ask Hueloom"
+    readonly property string label: asking ? qsTr("Asking...") : qsTr("Ask Hueloom")
     readonly property color foreground: Qt.rgba(1, 1, 1, 0.95)
 
     implicitWidth: box.width
