@@ -193,11 +193,11 @@ void ColorPickerViewModel::openUpdateDownload() { _settingsContent->about()->ope
 void ColorPickerViewModel::openImage(QQuickItem* dialogParent) {
     if (_isLoadingImage) return;
     if (!_deps.fileDialog) {
-        _notice(QStringLiteral("The file dialog is not available."), kProblemNoticeMs);
+        _notice(tr("The file dialog is not available."), kProblemNoticeMs);
         return;
     }
     if (!_deps.fileDialog->pickImage(dialogParent)) {
-        _notice(QStringLiteral("The file dialog could not be opened."), kProblemNoticeMs);
+        _notice(tr("The file dialog could not be opened."), kProblemNoticeMs);
         return;
     }
     _setLoadingImage(true);
@@ -206,7 +206,7 @@ void ColorPickerViewModel::openImage(QQuickItem* dialogParent) {
 void ColorPickerViewModel::loadDroppedImage(const QUrl& file) {
     if (_isLoadingImage) return;
     if (!file.isLocalFile()) {
-        _notice(QStringLiteral("Only image files from this computer can be opened."), kProblemNoticeMs);
+        _notice(tr("Only image files from this computer can be opened."), kProblemNoticeMs);
         return;
     }
     _loadImageFile(file.toLocalFile(), ImageSource::drop);
@@ -260,7 +260,7 @@ void ColorPickerViewModel::_loadImageFile(const QString& path, ImageSource sourc
                 return;
             }
             // The previous picture stays; the painter learns why nothing changed.
-            _notice(QStringLiteral("Could not open the image: ") + reason, kProblemNoticeMs);
+            _notice(tr("Could not open the image: %1").arg(reason), kProblemNoticeMs);
         });
 }
 
