@@ -82,10 +82,15 @@ int main(int argc, char* argv[]) {
     // A window is open already: it takes the photos and comes to the front.
     const QString instanceName =
         hueloom::app::SingleInstance::serverName(displayName(), QFileInfo(hueloom::app::WindowPlacement::defaultFilePath()).absolutePath());
-    if (hueloom::app::SingleInstance::handOver(instanceName, launch.files)) {
+    const auto handOver = [&] {
+        if (!hueloom::app::SingleInstance::handOver(instanceName, launch.files)) return false;
         qInfo("Host: handed %d file(s) to the running window", static_cast<int>(launch.files.size()));
-        return 0;
-    }
+        return true;
+    };
+    if (handOver()) return 0;
+    // Two programs started at the same moment: the one that could not listen hands over to the other.
+    hueloom::app::SingleInstance instance(instanceName);
+    if (!instance.listen() && handOver()) return 0;
 
     QQuickView window;
     window.setTitle(QStringLiteral("Hueloom"));
@@ -98,8 +103,6 @@ int main(int argc, char* argv[]) {
     hueloom::app::PlatformServices services;
     hueloom::host::registerPlatformServices(services, window, launch.files);
 
-    hueloom::app::SingleInstance instance(instanceName);
-    instance.listen();
     QObject::connect(&instance, &hueloom::app::SingleInstance::filesHandedOver, &window,
                      [&window, &services](const QStringList& files) {
                          qInfo("Host: a later start handed over %d file(s)", static_cast<int>(files.size()));

@@ -177,6 +177,21 @@ private slots:
         QCOMPARE(handed.count(), 1);
     }
 
+    // Two programs started at the same moment: the second to listen must not
+    // take the socket from the first, which keeps taking hand-overs.
+    void aSocketInUseIsLeftToItsProgram() {
+        LogCapture log;
+        const QString name = freshSocketName();
+        SingleInstance first(name);
+        QVERIFY(first.listen());
+        SingleInstance second(name);
+        QVERIFY(!second.listen());
+        QVERIFY(log.contains(QStringLiteral("SingleInstance: cannot listen on")));
+        QSignalSpy handed(&first, &SingleInstance::filesHandedOver);
+        QVERIFY(handOverFromAnotherThread(name, {QStringLiteral("/tmp/a.jpg")}));
+        QCOMPARE(handed.count(), 1);
+    }
+
     // What is not a list of paths is dropped with a log line, unanswered, and
     // the program goes on taking proper hand-overs.
     void aMessageThatIsNotAListOfPathsIsRefused_data() {

@@ -20,6 +20,8 @@ const QString kFilesKey = QStringLiteral("files");
 // Enough to tell sessions apart; keeps the socket path well inside the 108
 // bytes a Unix socket address holds.
 constexpr int kNameHashBytes = 8;
+// A listening program accepts a connection at once; a left-over socket refuses it at once.
+constexpr int kProbeLimitMs = 500;
 
 QByteArray messageFor(const QStringList& files) {
     QJsonObject message;
@@ -40,6 +42,16 @@ std::optional<QStringList> filesOf(const QByteArray& line) {
         paths.append(file.toString());
     }
     return paths;
+}
+
+// Whether a program listens on the socket (one started at the same moment
+// as this one may have taken it since the hand-over was tried).
+bool answers(const QString& serverName) {
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    const bool connected = probe.waitForConnected(kProbeLimitMs);
+    probe.abort();
+    return connected;
 }
 
 }  // namespace
@@ -74,8 +86,8 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 
 bool SingleInstance::listen() {
     if (_server.listen(_serverName)) return true;
-    if (_server.serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered the hand-over, so the socket is a left-over of a program that crashed.
+    if (_server.serverError() == QAbstractSocket::AddressInUseError && !answers(_serverName)) {
+        // Nobody listens there: the socket is a left-over of a program that crashed.
         QLocalServer::removeServer(_serverName);
         if (_server.listen(_serverName)) return true;
     }

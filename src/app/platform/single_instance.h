@@ -32,7 +32,8 @@ public:
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
 
     // Starts taking hand-overs. A socket left behind by a program that ended
-    // without removing it is replaced. False (logged) when the socket could not be made.
+    // without removing it is replaced; one another program listens on is
+    // left alone. False (logged) when this program does not listen.
     bool listen();
 
 signals:
