@@ -186,7 +186,7 @@ private slots:
         QVERIFY(first.listen());
         SingleInstance second(name);
         QVERIFY(!second.listen());
-        QVERIFY(log.contains(QStringLiteral("SingleInstance: cannot listen on")));
+        QVERIFY(log.contains(QStringLiteral("SingleInstance: another program listens on")));
         QSignalSpy handed(&first, &SingleInstance::filesHandedOver);
         QVERIFY(handOverFromAnotherThread(name, {QStringLiteral("/tmp/a.jpg")}));
         QCOMPARE(handed.count(), 1);

@@ -85,12 +85,15 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 }
 
 bool SingleInstance::listen() {
-    if (_server.listen(_serverName)) return true;
-    if (_server.serverError() == QAbstractSocket::AddressInUseError && !answers(_serverName)) {
-        // Nobody listens there: the socket is a left-over of a program that crashed.
-        QLocalServer::removeServer(_serverName);
-        if (_server.listen(_serverName)) return true;
+    // Asked first: with access options Qt moves its new socket over any file
+    // of that name, so listening would take the name from a running program.
+    if (answers(_serverName)) {
+        appLog(QStringLiteral("SingleInstance: another program listens on ") + _serverName);
+        return false;
     }
+    // Nobody listens there: a socket file is a left-over of a program that crashed.
+    QLocalServer::removeServer(_serverName);
+    if (_server.listen(_serverName)) return true;
     appLog(QStringLiteral("SingleInstance: cannot listen on ") + _serverName + QStringLiteral(": ") +
            _server.errorString());
     return false;
