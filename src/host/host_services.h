@@ -1,5 +1,7 @@
 #pragma once
 // The platform services the host offers the application, by name.
+#include <QStringList>
+
 #include "platform/platform_services.h"
 
 class QQuickView;
@@ -7,6 +9,7 @@ class QQuickView;
 namespace hueloom::host {
 
 // Registers each service on its own; a failure is logged and the rest go on.
-void registerPlatformServices(app::PlatformServices& services, QQuickView& window);
+// `filesToOpen`: the photos of the command line, shown once the main screen is.
+void registerPlatformServices(app::PlatformServices& services, QQuickView& window, const QStringList& filesToOpen);
 
 }  // namespace hueloom::host

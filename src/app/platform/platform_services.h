@@ -1,6 +1,6 @@
 #pragma once
 // The platform services the host registers by name (file dialog, file drop,
-// version information, preferences store, URL opening). Each registration is
+// version information, preferences store, URL opening, photos to open). Each registration is
 // attempted on its own: one that fails is logged and start-up goes on; the
 // features that need it then fail when used.
 #include <QHash>
@@ -16,6 +16,7 @@ inline const QString kFileDialog = QStringLiteral("file_dialog");
 inline const QString kVersionInfo = QStringLiteral("version_info");
 inline const QString kPreferences = QStringLiteral("preferences");
 inline const QString kUrlLauncher = QStringLiteral("url_launcher");
+inline const QString kOpenFiles = QStringLiteral("open_files");
 }  // namespace service_names
 
 class PlatformServices : public QObject {

@@ -38,7 +38,7 @@ Column {
             Text {
                 objectName: "accountProvider"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Signed in with " + block.account.providerName
+                text: qsTr("Signed in with %1").arg(block.account.providerName)
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 13
             }
@@ -48,14 +48,14 @@ Column {
             ThemedButton {
                 objectName: "signOutButton"
                 filled: false
-                text: "Sign Out"
+                text: qsTr("Sign Out")
                 labelColor: AppTheme.primary
                 onClicked: block.account.signOut()
             }
             ThemedButton {
                 objectName: "deleteAccountButton"
                 filled: false
-                text: "Delete Account"
+                text: qsTr("Delete Account")
                 labelColor: "#E53935"
                 onClicked: deleteDialog.open()
             }
@@ -70,7 +70,7 @@ Column {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - signInButton.width - 8
-            text: "Not signed in"
+            text: qsTr("Not signed in")
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 14
             elide: Text.ElideRight
@@ -79,7 +79,7 @@ Column {
             id: signInButton
             objectName: "signInButton"
             filled: false
-            text: "Sign in"
+            text: qsTr("Sign in")
             labelColor: AppTheme.primary
             onClicked: {
                 block.account.clearSignInError()

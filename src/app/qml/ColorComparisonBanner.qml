@@ -48,13 +48,13 @@ Row {
     BannerHalf {
         objectName: "targetHalf"
         fill: banner.targetColor
-        label: "Target"
+        label: qsTr("Target")
         roundLeft: true
     }
     BannerHalf {
         objectName: "mixHalf"
         fill: banner.mixColor
-        label: "Mix"
+        label: qsTr("Mix")
         roundLeft: false
     }
 }

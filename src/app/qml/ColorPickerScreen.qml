@@ -389,7 +389,7 @@ Item {
                         objectName: "settingsButton"
                         iconName: "settings"
                         iconSize: 28
-                        tooltip: "Settings"
+                        tooltip: qsTr("Settings")
                         onClicked: screen.panels.toggleSettingsPanel()
                     }
 
@@ -397,7 +397,7 @@ Item {
                         objectName: "imageFiltersButton"
                         iconName: "tune"
                         iconSize: 28
-                        tooltip: "Image filters"
+                        tooltip: qsTr("Image filters")
                         enabled: screen.viewport.hasImage
                         onClicked: screen.showFilters()
                     }
@@ -407,7 +407,7 @@ Item {
                         visible: screen.panels.recipeSidePanelAvailable
                         iconName: "book"
                         iconSize: 28
-                        tooltip: "Recipe panel"
+                        tooltip: qsTr("Recipe panel")
                         onClicked: screen.panels.toggleRecipePanel()
                     }
                 }
@@ -439,7 +439,7 @@ Item {
                         objectName: "loadImageButton"
                         iconName: "add_photo"
                         iconSize: 35
-                        tooltip: "Load new image"
+                        tooltip: qsTr("Load new image")
                         enabled: !vm.isLoadingImage
                         onClicked: vm.openImage(screen)
                     }
@@ -448,7 +448,7 @@ Item {
                         objectName: "customizePaletteButton"
                         iconName: "palette"
                         iconSize: 35
-                        tooltip: "Customize palette"
+                        tooltip: qsTr("Customize palette")
                         onClicked: screen.paletteCommands.openPaletteBuilder()
                     }
 
@@ -462,7 +462,7 @@ Item {
                             visible: !screen.paletteCommands.isAnalyzing
                             iconName: "bolt"
                             iconSize: 28
-                            tooltip: "Create palette from image"
+                            tooltip: qsTr("Create palette from image")
                             enabled: screen.viewport.hasImage
                             onClicked: screen.paletteCommands.analyzeImageForPalette()
                         }

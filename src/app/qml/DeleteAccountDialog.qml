@@ -17,7 +17,7 @@ Dialog {
     width: Math.min(preferredWidth, (parent ? parent.width : preferredWidth) - 2 * margin)
     padding: margin
     topPadding: 16
-    title: "Delete Account?"
+    title: qsTr("Delete Account?")
 
     background: Rectangle {
         color: AppTheme.dialogSurface
@@ -34,7 +34,7 @@ Dialog {
     }
 
     contentItem: Text {
-        text: "This will permanently delete your account and all associated data. This cannot be undone."
+        text: qsTr("This will permanently delete your account and all associated data. This cannot be undone.")
         color: AppTheme.onSurfaceVariant
         font.pixelSize: 14
         wrapMode: Text.Wrap
@@ -49,13 +49,13 @@ Dialog {
             spacing: 8
             ThemedButton {
                 objectName: "deleteCancelButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 filled: false
                 onClicked: dialog.reject()
             }
             ThemedButton {
                 objectName: "deleteConfirmButton"
-                text: "Delete"
+                text: qsTr("Delete")
                 filled: false
                 labelColor: "#E53935"
                 onClicked: dialog.accept()

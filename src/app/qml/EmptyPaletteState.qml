@@ -14,13 +14,13 @@ Column {
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "No matches available"
+        text: qsTr("No matches available")
         color: AppTheme.onSurface
         font.pixelSize: 15
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Generate a palette first"
+        text: qsTr("Generate a palette first")
         color: AppTheme.onSurfaceVariant
         font.pixelSize: 12
     }

@@ -31,7 +31,7 @@ MouseArea {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Tap to load image"
+                text: qsTr("Tap to load image")
                 color: AppTheme.onSurfaceVariant
                 font.pixelSize: 16
             }

@@ -13,7 +13,7 @@ Item {
     Text {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: "Image Filters"
+        text: qsTr("Image Filters")
         color: AppTheme.onSurface
         font.pixelSize: 18
         font.weight: Font.DemiBold
@@ -22,7 +22,7 @@ Item {
         objectName: "closeButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.name: "Close"
+        Accessible.name: qsTr("Close")
         onClicked: header.closeRequested()
         contentItem: Item {
             implicitWidth: 24

@@ -68,7 +68,7 @@ FocusScope {
                 Text {
                     objectName: "overlayMessage"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Preparing palette..."
+                    text: qsTr("Preparing palette...")
                     color: AppTheme.onSurface
                     font.pixelSize: 16
                 }
@@ -87,7 +87,7 @@ FocusScope {
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Generation Failed"
+                    text: qsTr("Generation Failed")
                     color: AppTheme.onSurface
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
@@ -97,7 +97,7 @@ FocusScope {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: overlay.errorMessage.length > 0 ? overlay.errorMessage : "An error occurred"
+                    text: overlay.errorMessage.length > 0 ? overlay.errorMessage : qsTr("An error occurred")
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 14
                 }
@@ -105,7 +105,7 @@ FocusScope {
                     objectName: "retryButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     highlighted: true
-                    text: "Retry"
+                    text: qsTr("Retry")
                     onClicked: overlay.retry()
                     leftPadding: 16 + 24
                     LineIcon {

@@ -54,7 +54,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Drop image here"
+                text: qsTr("Drop image here")
                 color: AppTheme.primary
                 font.pixelSize: 16
             }

@@ -4,6 +4,6 @@ import QtQuick
 import QtQuick.Dialogs
 
 FileDialog {
-    title: "Open a reference photo"
+    title: qsTr("Open a reference photo")
     fileMode: FileDialog.OpenFile
 }

@@ -18,8 +18,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_posterize"
         width: controls.width
-        title: "Posterize"
-        subtitle: "Simplify tonal range"
+        title: qsTr("Posterize")
+        subtitle: qsTr("Simplify tonal range")
         iconName: "gradient"
         checked: controls.settings.posterizationEnabled
         onToggled: on => controls.filters.setPosterizationEnabled(on)
@@ -28,7 +28,7 @@ Column {
         objectName: "filterSlider_posterizationLevel"
         width: controls.width
         visible: controls.settings.posterizationEnabled
-        label: "Level"
+        label: qsTr("Level")
         from: 2
         to: 16
         stepSize: 1
@@ -39,8 +39,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_blur"
         width: controls.width
-        title: "Blur"
-        subtitle: "Squint effect for seeing masses"
+        title: qsTr("Blur")
+        subtitle: qsTr("Squint effect for seeing masses")
         iconName: "blur"
         checked: controls.activeFilter === "blur"
         onToggled: on => controls.filters.setFilterEnabled("blur", on)
@@ -49,7 +49,7 @@ Column {
         objectName: "filterSlider_blurSigma"
         width: controls.width
         visible: controls.activeFilter === "blur"
-        label: "Sigma"
+        label: qsTr("Sigma")
         from: 1
         to: 20
         stepSize: 0.5
@@ -61,8 +61,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_grayscale"
         width: controls.width
-        title: "Grayscale"
-        subtitle: "Value study without color"
+        title: qsTr("Grayscale")
+        subtitle: qsTr("Value study without color")
         iconName: "tonality"
         checked: controls.activeFilter === "grayscale"
         onToggled: on => controls.filters.setFilterEnabled("grayscale", on)
@@ -71,8 +71,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_notan"
         width: controls.width
-        title: "Notan"
-        subtitle: "Light/dark value grouping"
+        title: qsTr("Notan")
+        subtitle: qsTr("Light/dark value grouping")
         iconName: "contrast"
         checked: controls.activeFilter === "notan"
         onToggled: on => controls.filters.setFilterEnabled("notan", on)
@@ -81,7 +81,7 @@ Column {
         objectName: "filterSlider_notanThreshold"
         width: controls.width
         visible: controls.activeFilter === "notan"
-        label: "Threshold"
+        label: qsTr("Threshold")
         from: 0
         to: 100
         stepSize: 1
@@ -92,8 +92,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_quantization"
         width: controls.width
-        title: "Quantization"
-        subtitle: "Reduce to dominant colors"
+        title: qsTr("Quantization")
+        subtitle: qsTr("Reduce to dominant colors")
         iconName: "mosaic"
         checked: controls.activeFilter === "quantization"
         onToggled: on => controls.filters.setFilterEnabled("quantization", on)
@@ -102,7 +102,7 @@ Column {
         objectName: "filterSlider_quantizationColors"
         width: controls.width
         visible: controls.activeFilter === "quantization"
-        label: "Colors"
+        label: qsTr("Colors")
         from: 2
         to: 8
         value: controls.filters.quantizationColors
@@ -112,8 +112,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_cutout"
         width: controls.width
-        title: "Cutout"
-        subtitle: "Paper cutout simplification"
+        title: qsTr("Cutout")
+        subtitle: qsTr("Paper cutout simplification")
         iconName: "scissors"
         checked: controls.activeFilter === "cutout"
         onToggled: on => controls.filters.setFilterEnabled("cutout", on)
@@ -122,7 +122,7 @@ Column {
         objectName: "filterSlider_cutoutColors"
         width: controls.width
         visible: controls.activeFilter === "cutout"
-        label: "Colors"
+        label: qsTr("Colors")
         from: 2
         to: 14
         value: controls.filters.cutoutColors
@@ -132,7 +132,7 @@ Column {
         objectName: "filterSlider_cutoutEdgeSimplicity"
         width: controls.width
         visible: controls.activeFilter === "cutout"
-        label: "Edge Simplicity"
+        label: qsTr("Edge Simplicity")
         from: 1
         to: 10
         value: controls.filters.cutoutEdgeSimplicity
@@ -142,8 +142,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_geometricCutout"
         width: controls.width
-        title: "Geometric Cutout"
-        subtitle: "Polygon paper-cut effect"
+        title: qsTr("Geometric Cutout")
+        subtitle: qsTr("Polygon paper-cut effect")
         iconName: "dashboard"
         checked: controls.activeFilter === "geometricCutout"
         onToggled: on => controls.filters.setFilterEnabled("geometricCutout", on)
@@ -152,7 +152,7 @@ Column {
         objectName: "filterSlider_geometricColors"
         width: controls.width
         visible: controls.activeFilter === "geometricCutout"
-        label: "Colors"
+        label: qsTr("Colors")
         from: 2
         to: 8
         value: controls.filters.geometricColors
@@ -162,7 +162,7 @@ Column {
         objectName: "filterSlider_geometricEdgeSimplicity"
         width: controls.width
         visible: controls.activeFilter === "geometricCutout"
-        label: "Edge Simplicity"
+        label: qsTr("Edge Simplicity")
         from: 1
         to: 10
         value: controls.filters.geometricEdgeSimplicity
@@ -172,8 +172,8 @@ Column {
     FilterSwitchRow {
         objectName: "filterSwitch_paintRange"
         width: controls.width
-        title: "Paint Range"
-        subtitle: "Compress to paintable values"
+        title: qsTr("Paint Range")
+        subtitle: qsTr("Compress to paintable values")
         iconName: "photo_filter"
         checked: controls.settings.paintRangeEnabled
         onToggled: on => controls.filters.setPaintRangeEnabled(on)

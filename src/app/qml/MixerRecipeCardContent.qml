@@ -67,7 +67,7 @@ Column {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                Accessible.name: "Customize palette"
+                Accessible.name: qsTr("Customize palette")
                 onClicked: content.paletteChipClicked()
             }
             Row {

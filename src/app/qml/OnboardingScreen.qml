@@ -90,7 +90,7 @@ Item {
             objectName: "skipButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: "Skip"
+            text: qsTr("Skip")
             filled: false
             labelColor: Qt.rgba(1, 1, 1, 0.6)
             onClicked: viewModel.complete()

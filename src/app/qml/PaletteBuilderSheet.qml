@@ -66,7 +66,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.7)
         MouseArea {
             anchors.fill: parent
-            Accessible.name: "Dismiss palette builder"
+            Accessible.name: qsTr("Dismiss palette builder")
             onClicked: sheet.builder.dismiss()
             onWheel: wheel => wheel.accepted = true
         }
@@ -105,7 +105,7 @@ Item {
                 ToolButton {
                     objectName: "paletteBuilderClose"
                     text: "\u2715"
-                    Accessible.name: "Close"
+                    Accessible.name: qsTr("Close")
                     onClicked: sheet.builder.dismiss()
                 }
             }
@@ -115,7 +115,7 @@ Item {
                 objectName: "paletteNameField"
                 Layout.fillWidth: true
                 visible: sheet.builder !== null && sheet.builder.editMode
-                placeholderText: "Enter palette name..."
+                placeholderText: qsTr("Enter palette name...")
                 maximumLength: 40
                 text: sheet.builder ? sheet.builder.nameText : ""
                 onTextEdited: sheet.builder.nameText = text
@@ -128,21 +128,21 @@ Item {
                 Text {
                     objectName: "paintCounter"
                     Layout.fillWidth: true
-                    text: sheet.builder ? sheet.builder.selectedCount + "/" + sheet.builder.maxPaints + " paints" : ""
+                    text: sheet.builder ? qsTr("%1/%2 paints").arg(sheet.builder.selectedCount).arg(sheet.builder.maxPaints) : ""
                     color: sheet.builder && sheet.builder.atLimit ? AppTheme.error : AppTheme.onSurfaceVariant
                     font.pixelSize: 14
                 }
                 ThemedButton {
                     objectName: "loadPaletteButton"
                     filled: false
-                    text: "Load Palette"
+                    text: qsTr("Load Palette")
                     onClicked: paletteList.open()
                 }
                 ThemedButton {
                     objectName: "clearAllButton"
                     filled: false
                     visible: sheet.builder !== null && sheet.builder.selectedCount > 0
-                    text: "Clear All"
+                    text: qsTr("Clear All")
                     onClicked: sheet.builder.clearAll()
                 }
             }
@@ -168,7 +168,7 @@ Item {
                 id: searchField
                 objectName: "paintSearchField"
                 Layout.fillWidth: true
-                placeholderText: "Search paints..."
+                placeholderText: qsTr("Search paints...")
                 leftPadding: 32
                 rightPadding: clearSearch.visible ? 36 : 12
                 text: sheet.builder ? sheet.builder.searchQuery : ""
@@ -187,7 +187,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: searchField.text.length > 0
                     text: "\u2715"
-                    Accessible.name: "Clear search"
+                    Accessible.name: qsTr("Clear search")
                     onClicked: sheet.builder.searchQuery = ""
                 }
             }
@@ -238,7 +238,7 @@ Item {
                 id: createButton
                 objectName: "createPaletteButton"
                 Layout.fillWidth: true
-                text: sheet.builder && sheet.builder.editMode ? "Save Changes" : "Create Palette"
+                text: sheet.builder && sheet.builder.editMode ? qsTr("Save Changes") : qsTr("Create Palette")
                 enabled: sheet.builder !== null && sheet.builder.canCreate
                 onClicked: sheet.create()
             }
@@ -326,7 +326,7 @@ Item {
             width: parent ? parent.width : 0
             spacing: 12
             Text {
-                text: "Palette Name"
+                text: qsTr("Palette Name")
                 color: AppTheme.onSurface
                 font.pixelSize: 18
             }
@@ -334,7 +334,7 @@ Item {
                 id: nameField
                 objectName: "paletteNameInput"
                 Layout.fillWidth: true
-                placeholderText: "Enter palette name..."
+                placeholderText: qsTr("Enter palette name...")
                 maximumLength: 40
                 onAccepted: nameDialog.accept()
             }
@@ -342,12 +342,12 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 ThemedButton {
                     filled: false
-                    text: "Cancel"
+                    text: qsTr("Cancel")
                     onClicked: nameDialog.close()
                 }
                 ThemedButton {
                     objectName: "paletteNameOk"
-                    text: "OK"
+                    text: qsTr("OK")
                     onClicked: nameDialog.accept()
                 }
             }

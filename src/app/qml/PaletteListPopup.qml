@@ -38,7 +38,7 @@ Popup {
         anchors.fill: parent
         spacing: 8
         Text {
-            text: "Load Palette"
+            text: qsTr("Load Palette")
             color: AppTheme.onSurface
             font.pixelSize: 18
         }
@@ -57,7 +57,7 @@ Popup {
 
                 SectionTitle {
                     visible: myPalettes.count > 0
-                    text: "My Palettes"
+                    text: qsTr("My Palettes")
                 }
                 Repeater {
                     id: myPalettes
@@ -68,12 +68,12 @@ Popup {
                         ToolButton {
                             objectName: "paletteMenuButton"
                             text: "\u22EE"
-                            Accessible.name: "Palette actions"
+                            Accessible.name: qsTr("Palette actions")
                             onClicked: menu.open()
                             Menu {
                                 id: menu
                                 MenuItem {
-                                    text: "Edit"
+                                    text: qsTr("Edit")
                                     onTriggered: {
                                         list.close()
                                         list.builder.editCustomPalette(customRow.modelData.id)
@@ -81,7 +81,7 @@ Popup {
                                     }
                                 }
                                 MenuItem {
-                                    text: "Delete"
+                                    text: qsTr("Delete")
                                     onTriggered: {
                                         list.builder.deleteCustomPalette(customRow.modelData.id)
                                         Haptics.selectionClick()
@@ -93,7 +93,7 @@ Popup {
                 }
 
                 SectionTitle {
-                    text: "Presets"
+                    text: qsTr("Presets")
                 }
                 Repeater {
                     model: list.builder ? list.builder.presets : []
@@ -102,9 +102,9 @@ Popup {
                         objectName: "presetRow_" + modelData.id
                         ToolButton {
                             text: "\u270E"
-                            Accessible.name: "Edit as custom palette"
+                            Accessible.name: qsTr("Edit as custom palette")
                             ToolTip.visible: hovered
-                            ToolTip.text: "Edit as custom palette"
+                            ToolTip.text: qsTr("Edit as custom palette")
                             onClicked: {
                                 list.close()
                                 list.builder.editPresetAsCustom(presetRow.modelData.id)
@@ -121,14 +121,14 @@ Popup {
             ThemedButton {
                 objectName: "importPalettesButton"
                 filled: false
-                text: "Import..."
+                text: qsTr("Import...")
                 onClicked: importDialog.open()
             }
             ThemedButton {
                 objectName: "exportPalettesButton"
                 filled: false
                 enabled: myPalettes.count > 0
-                text: "Export..."
+                text: qsTr("Export...")
                 onClicked: exportDialog.open()
             }
         }
@@ -136,17 +136,17 @@ Popup {
 
     FileDialog {
         id: importDialog
-        title: "Import palettes"
+        title: qsTr("Import palettes")
         fileMode: FileDialog.OpenFile
-        nameFilters: ["Palettes (*.json)", "All files (*)"]
+        nameFilters: [qsTr("Palettes (*.json)"), qsTr("All files (*)")]
         onAccepted: list.importRequested(selectedFile)
     }
     FileDialog {
         id: exportDialog
-        title: "Export my palettes"
+        title: qsTr("Export my palettes")
         fileMode: FileDialog.SaveFile
         defaultSuffix: "json"
-        nameFilters: ["Palettes (*.json)"]
+        nameFilters: [qsTr("Palettes (*.json)")]
         onAccepted: list.exportRequested(selectedFile)
     }
 
@@ -185,7 +185,7 @@ Popup {
                     elide: Text.ElideRight
                 }
                 Text {
-                    text: row.modelData.count + " paints"
+                    text: qsTr("%1 paints").arg(row.modelData.count)
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 12
                 }

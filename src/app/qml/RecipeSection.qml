@@ -63,8 +63,8 @@ Item {
         topPadding: 12
         bottomPadding: 12
         font.pixelSize: 14
-        text: section.display === "error" ? "Error: " + section.errorMessage
-              : section.display === "waiting" ? "Waiting for recipe..." : "Tap image to pick color"
+        text: section.display === "error" ? qsTr("Error: %1").arg(section.errorMessage)
+              : section.display === "waiting" ? qsTr("Waiting for recipe...") : qsTr("Tap image to pick color")
         color: section.display === "error" ? "#EF5350" : AppTheme.onSurface
         opacity: section.display === "error" ? 1 : 0.5
     }
@@ -86,7 +86,7 @@ Item {
             Text {
                 objectName: "calculatingMessage"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Finding recipe..."
+                text: qsTr("Finding recipe...")
                 color: AppTheme.onSurface
                 font.pixelSize: 14
             }

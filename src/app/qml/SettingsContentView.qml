@@ -114,20 +114,20 @@ Column {
         }
     }
 
-    SectionHeader { text: "Account" }
+    SectionHeader { text: qsTr("Account") }
     AccountBlockView {
         width: body.width
         account: body.content.account
     }
 
-    SectionHeader { text: "Recipes" }
+    SectionHeader { text: qsTr("Recipes") }
     Row {
         width: body.width
         spacing: 8
         FocusChip {
             objectName: "fleshFocusChip"
             width: (body.width - 8) / 2
-            text: "Flesh Focus"
+            text: qsTr("Flesh Focus")
             iconName: "face"
             selected: body.content.fleshFocusEnabled
             onClicked: body.content.fleshFocusEnabled = !selected
@@ -135,7 +135,7 @@ Column {
         FocusChip {
             objectName: "landscapeFocusChip"
             width: (body.width - 8) / 2
-            text: "Landscape Focus"
+            text: qsTr("Landscape Focus")
             iconName: "landscape"
             selected: body.content.landscapeFocusEnabled
             onClicked: body.content.landscapeFocusEnabled = !selected
@@ -143,19 +143,19 @@ Column {
     }
     SwitchRow {
         objectName: "tertiaryRow"
-        title: "3-Color Mixes"
-        subtitle: "Include tertiary combinations"
+        title: qsTr("3-Color Mixes")
+        subtitle: qsTr("Include tertiary combinations")
         on: body.content.includeTertiary
         onToggledTo: value => body.content.includeTertiary = value
     }
     SwitchRow {
         objectName: "quaternaryRow"
-        title: "4-Color Mixes"
-        subtitle: "Include quaternary combinations"
+        title: qsTr("4-Color Mixes")
+        subtitle: qsTr("Include quaternary combinations")
         on: body.content.includeQuaternary
         onToggledTo: value => body.content.includeQuaternary = value
     }
-    Caption { text: "Sample Radius" }
+    Caption { text: qsTr("Sample Radius") }
     SegmentedChoice {
         objectName: "samplingRadius"
         width: body.width
@@ -164,25 +164,25 @@ Column {
         onChosen: value => body.content.samplingRadius = value
     }
 
-    SectionHeader { text: "Display" }
-    Caption { text: "Quality Rating" }
+    SectionHeader { text: qsTr("Display") }
+    Caption { text: qsTr("Quality Rating") }
     SegmentedChoice {
         objectName: "qualityDisplay"
         width: body.width
         choices: ["stars", "emoji"]
-        labels: ["Stars", "Emoji"]
+        labels: [qsTr("Stars"), qsTr("Emoji")]
         current: body.content.qualityDisplayMode
         onChosen: value => body.content.qualityDisplayMode = value
     }
     SwitchRow {
         objectName: "aiButtonsRow"
-        title: "Show AI Buttons"
-        subtitle: "Ask Hueloom and Mentor in header"
+        title: qsTr("Show AI Buttons")
+        subtitle: qsTr("Ask Hueloom and Mentor in header")
         on: body.content.showAiButtons
         onToggledTo: value => body.content.showAiButtons = value
     }
 
-    SectionHeader { text: "About" }
+    SectionHeader { text: qsTr("About") }
     ItemDelegate {
         objectName: "tipsRow"
         width: body.width
@@ -198,12 +198,12 @@ Column {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
-                    text: "Tips"
+                    text: qsTr("Tips")
                     color: AppTheme.onSurface
                     font.pixelSize: 15
                 }
                 Text {
-                    text: "How to use Hueloom"
+                    text: qsTr("How to use Hueloom")
                     color: AppTheme.onSurfaceVariant
                     font.pixelSize: 12
                 }
@@ -219,7 +219,7 @@ Column {
             objectName: "versionText"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            text: "v" + body.content.about.appVersion
+            text: qsTr("v%1").arg(body.content.about.appVersion)
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 14
         }
@@ -228,7 +228,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             filled: false
-            text: "Check for Updates"
+            text: qsTr("Check for Updates")
             labelColor: body.content.about.isCheckingUpdate ? "transparent" : AppTheme.primary
             enabled: !body.content.about.isCheckingUpdate
             onClicked: body.content.about.checkForUpdates()

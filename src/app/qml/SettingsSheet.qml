@@ -88,7 +88,7 @@ Item {
             id: title
             anchors.top: handle.bottom
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Settings"
+            text: qsTr("Settings")
             color: AppTheme.onSurface
             font.pixelSize: 18
             font.weight: Font.DemiBold

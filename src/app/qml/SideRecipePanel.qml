@@ -74,7 +74,7 @@ Item {
                     Text {
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Color Recipe"
+                        text: qsTr("Color Recipe")
                         color: AppTheme.onSurface
                         font.pixelSize: 18
                         font.weight: Font.DemiBold

@@ -54,7 +54,7 @@ Item {
             Text {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Settings"
+                text: qsTr("Settings")
                 color: AppTheme.onSurface
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
@@ -63,7 +63,7 @@ Item {
                 objectName: "settingsCloseButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: "Close settings"
+                Accessible.name: qsTr("Close settings")
                 onClicked: side.closeRequested()
                 contentItem: Item {
                     implicitWidth: 24

@@ -20,7 +20,7 @@ Dialog {
     width: Math.min(preferredWidth, (parent ? parent.width : preferredWidth) - 2 * margin)
     padding: margin
     topPadding: 16
-    title: "Sign in"
+    title: qsTr("Sign in")
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     onOpened: emailField.forceActiveFocus()
@@ -56,7 +56,7 @@ Dialog {
             id: emailField
             objectName: "signInEmail"
             width: parent.width
-            placeholderText: "E-mail"
+            placeholderText: qsTr("E-mail")
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: !dialog.account.signingIn
             onAccepted: passwordField.forceActiveFocus()
@@ -65,7 +65,7 @@ Dialog {
             id: passwordField
             objectName: "signInPassword"
             width: parent.width
-            placeholderText: "Password"
+            placeholderText: qsTr("Password")
             echoMode: TextInput.Password
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             enabled: !dialog.account.signingIn
@@ -74,7 +74,7 @@ Dialog {
         Text {
             objectName: "signInService"
             width: parent.width
-            text: "Service: " + dialog.account.serviceAddress
+            text: qsTr("Service: %1").arg(dialog.account.serviceAddress)
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
             elide: Text.ElideMiddle
@@ -99,13 +99,13 @@ Dialog {
             spacing: 8
             ThemedButton {
                 objectName: "signInCancelButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 filled: false
                 onClicked: dialog.close()
             }
             ThemedButton {
                 objectName: "signInSubmitButton"
-                text: "Sign in"
+                text: qsTr("Sign in")
                 enabled: !dialog.account.signingIn
                 labelColor: dialog.account.signingIn ? "transparent" : AppTheme.onAccent
                 onClicked: dialog.submit()

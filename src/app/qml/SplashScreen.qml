@@ -56,21 +56,21 @@ Item {
 
             ShadowedText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Hueloom"
+                text: qsTr("Hueloom")
                 font.pixelSize: 48
                 font.bold: true
             }
             Item { width: 1; height: 8 }
             ShadowedText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "(hue)Loom"
+                text: qsTr("(hue)Loom")
                 font.pixelSize: 18
                 font.family: AppTheme.monospaceFamily
             }
             Item { width: 1; height: 32 }
             ShadowedText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "tap to start"
+                text: qsTr("tap to start")
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 14
                 font.weight: Font.Light
@@ -83,7 +83,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 48
-            text: "v" + viewModel.versionText
+            text: qsTr("v%1").arg(viewModel.versionText)
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 12
             font.weight: Font.Light
@@ -94,7 +94,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 80
-            text: "Loading..."
+            text: qsTr("Loading...")
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 14
             font.weight: Font.Normal

@@ -22,28 +22,28 @@ Item {
     onOpenChanged: if (open) size = initialSize
 
     readonly property var tips: [
-        { icon: "image", title: "Load an Image",
-          text: "Tap the image icon in the header to load a photo from your gallery or camera. This is the image you'll pick colors from." },
-        { icon: "touch", title: "Pick a Color",
-          text: "Tap anywhere on the image to select a target color. The app will instantly find the closest paint mixing recipe from your palette." },
-        { icon: "palette", title: "Choose a Palette",
-          text: "Tap the palette icon in the header to switch between preset palettes or create your own custom palette with up to 15 paints." },
-        { icon: "swipe", title: "Browse Alternatives",
-          text: "Tap the colored swatches below the recipe to see alternative matches. Different mixes may get you closer to your target." },
-        { icon: "sparkle", title: "Ask Hueloom",
-          text: "Tap the Ask Hueloom button for an AI-powered recipe suggestion. The AI considers pigment properties and tinting strength for more nuanced advice." },
-        { icon: "school", title: "Mentor Chat",
-          text: "Use the mentor icon to ask questions about your mix, palette, or color theory. The mentor gives practical, actionable painting advice." },
-        { icon: "bookmark", title: "Save Notes",
-          text: "Tap the bookmark icon on any recipe to save a note. Notes are tied to the specific color and can be reviewed later in the mentor panel." },
-        { icon: "review", title: "Painting Critique",
-          text: "Get AI-powered visual feedback on your painting. Open the mentor panel and tap the + button in the Critique tab to receive analysis of composition, color harmony, and values." },
-        { icon: "science", title: "Paint Mixing",
-          text: "Hueloom uses a neural network trained on real paint swatches to predict how your colors will mix on the palette. This gives more realistic results than mathematical models." },
-        { icon: "face", title: "Flesh Focus",
-          text: "Enable Flesh Focus in settings when painting portraits. It optimizes the matching algorithm for skin tones." },
-        { icon: "tune", title: "Filters Panel",
-          text: "Use the Filters panel to analyze your reference image. Blur simplifies values, Grayscale removes color distraction, Notan shows light/dark patterns, Quantization reduces to key colors, and Cutout creates flat color regions." }
+        { icon: "image", title: qsTr("Load an Image"),
+          text: qsTr("Tap the image icon in the header to load a photo from your gallery or camera. This is the image you'll pick colors from.") },
+        { icon: "touch", title: qsTr("Pick a Color"),
+          text: qsTr("Tap anywhere on the image to select a target color. The app will instantly find the closest paint mixing recipe from your palette.") },
+        { icon: "palette", title: qsTr("Choose a Palette"),
+          text: qsTr("Tap the palette icon in the header to switch between preset palettes or create your own custom palette with up to 15 paints.") },
+        { icon: "swipe", title: qsTr("Browse Alternatives"),
+          text: qsTr("Tap the colored swatches below the recipe to see alternative matches. Different mixes may get you closer to your target.") },
+        { icon: "sparkle", title: qsTr("Ask Hueloom"),
+          text: qsTr("Tap the Ask Hueloom button for an AI-powered recipe suggestion. The AI considers pigment properties and tinting strength for more nuanced advice.") },
+        { icon: "school", title: qsTr("Mentor Chat"),
+          text: qsTr("Use the mentor icon to ask questions about your mix, palette, or color theory. The mentor gives practical, actionable painting advice.") },
+        { icon: "bookmark", title: qsTr("Save Notes"),
+          text: qsTr("Tap the bookmark icon on any recipe to save a note. Notes are tied to the specific color and can be reviewed later in the mentor panel.") },
+        { icon: "review", title: qsTr("Painting Critique"),
+          text: qsTr("Get AI-powered visual feedback on your painting. Open the mentor panel and tap the + button in the Critique tab to receive analysis of composition, color harmony, and values.") },
+        { icon: "science", title: qsTr("Paint Mixing"),
+          text: qsTr("Hueloom uses a neural network trained on real paint swatches to predict how your colors will mix on the palette. This gives more realistic results than mathematical models.") },
+        { icon: "face", title: qsTr("Flesh Focus"),
+          text: qsTr("Enable Flesh Focus in settings when painting portraits. It optimizes the matching algorithm for skin tones.") },
+        { icon: "tune", title: qsTr("Filters Panel"),
+          text: qsTr("Use the Filters panel to analyze your reference image. Blur simplifies values, Grayscale removes color distraction, Notan shows light/dark patterns, Quantization reduces to key colors, and Cutout creates flat color regions.") }
     ]
 
     Rectangle {
@@ -120,7 +120,7 @@ Item {
                 spacing: 20
                 Text {
                     width: parent.width
-                    text: "How to Use Hueloom"
+                    text: qsTr("How to Use Hueloom")
                     color: AppTheme.onSurface
                     font.pixelSize: 22
                     font.weight: Font.DemiBold

@@ -54,13 +54,13 @@ Dialog {
             spacing: 8
             ThemedButton {
                 objectName: "updateLaterButton"
-                text: "Later"
+                text: qsTr("Later")
                 filled: false
                 onClicked: dialog.reject()
             }
             ThemedButton {
                 objectName: "updateDownloadButton"
-                text: "Download"
+                text: qsTr("Download")
                 onClicked: dialog.accept()
             }
         }

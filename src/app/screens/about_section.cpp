@@ -11,14 +11,14 @@
 namespace hueloom::app {
 
 namespace {
-const QString kUpdateTitle = QStringLiteral("Update Available");
-const QString kLatestNotice = QStringLiteral("You're on the latest version.");
-const QString kNoDownloadPage = QStringLiteral("The download page could not be opened.");
+const char* const kUpdateTitle = QT_TRANSLATE_NOOP("hueloom::app::AboutSection", "Update Available");
+const char* const kLatestNotice = QT_TRANSLATE_NOOP("hueloom::app::AboutSection", "You're on the latest version.");
+const char* const kNoDownloadPage = QT_TRANSLATE_NOOP("hueloom::app::AboutSection", "The download page could not be opened.");
 constexpr int kProblemNoticeMs = 4000;
 }  // namespace
 
 QString updateAvailableMessage(const UpdateService& updates) {
-    return QStringLiteral("Hueloom %1 is available. You're on %2.").arg(updates.latestVersion(), updates.currentVersion());
+    return AboutSection::tr("Hueloom %1 is available. You're on %2.").arg(updates.latestVersion(), updates.currentVersion());
 }
 
 AboutSection::AboutSection(QObject* parent) : QObject(parent) {}
@@ -50,12 +50,12 @@ void AboutSection::announcePendingFinding() {
     if (!_updates || !_updates->updateAvailable()) return;
     _updates->setUpdateAvailable(false);
     const QString message = updateAvailableMessage(*_updates);
-    QTimer::singleShot(0, this, [this, message] { emit updateFound(kUpdateTitle, message); });
+    QTimer::singleShot(0, this, [this, message] { emit updateFound(tr(kUpdateTitle), message); });
 }
 
 void AboutSection::openDownload() {
     if (!_updates || _updates->downloadUrl().isEmpty() || !_urlLauncher) return;
-    if (!_urlLauncher->openUrl(QUrl(_updates->downloadUrl()))) emit noticeRequested(kNoDownloadPage, kProblemNoticeMs);
+    if (!_urlLauncher->openUrl(QUrl(_updates->downloadUrl()))) emit noticeRequested(tr(kNoDownloadPage), kProblemNoticeMs);
 }
 
 void AboutSection::_finishCheck() {
@@ -63,10 +63,10 @@ void AboutSection::_finishCheck() {
     emit changed();
     if (_updates && _updates->updateAvailable()) {
         _updates->setUpdateAvailable(false);
-        emit updateFound(kUpdateTitle, updateAvailableMessage(*_updates));
+        emit updateFound(tr(kUpdateTitle), updateAvailableMessage(*_updates));
         return;
     }
-    emit noticeRequested(kLatestNotice, kLatestNoticeMs);
+    emit noticeRequested(tr(kLatestNotice), kLatestNoticeMs);
 }
 
 }  // namespace hueloom::app

@@ -13,9 +13,9 @@ const QString kApple = QStringLiteral("apple");
 const QString kGoogle = QStringLiteral("google");
 // Our own accounts: an e-mail address and a password.
 const QString kPassword = QStringLiteral("password");
-const QString kMissingFields = QStringLiteral("Enter your e-mail and password.");
-const QString kNoService = QStringLiteral("Signing in is not available.");
-const QString kCannotKeep = QStringLiteral("Signed in, but the session could not be kept on this computer.");
+const char* const kMissingFields = QT_TRANSLATE_NOOP("hueloom::app::AccountBlock", "Enter your e-mail and password.");
+const char* const kNoService = QT_TRANSLATE_NOOP("hueloom::app::AccountBlock", "Signing in is not available.");
+const char* const kCannotKeep = QT_TRANSLATE_NOOP("hueloom::app::AccountBlock", "Signed in, but the session could not be kept on this computer.");
 }  // namespace
 
 AccountBlock::AccountBlock(QObject* parent) : QObject(parent) {}
@@ -34,7 +34,7 @@ void AccountBlock::setServices(AuthService* auth, SignInClient* signInClient) {
 
 QString AccountBlock::providerNameOf(const QString& provider) {
     if (provider == kApple) return QStringLiteral("Apple");
-    if (provider == kPassword) return QStringLiteral("e-mail");
+    if (provider == kPassword) return tr("e-mail");
     // Accounts of other providers, and an unknown provider, read as Google.
     return QStringLiteral("Google");
 }
@@ -60,11 +60,11 @@ void AccountBlock::_apply(const AuthState& state) {
 void AccountBlock::signIn(const QString& email, const QString& password) {
     if (_signingIn) return;
     if (!_auth || !_signInClient) {
-        _finishSignIn(kNoService);
+        _finishSignIn(tr(kNoService));
         return;
     }
     if (email.trimmed().isEmpty() || password.isEmpty()) {
-        _finishSignIn(kMissingFields);
+        _finishSignIn(tr(kMissingFields));
         return;
     }
     _signingIn = true;
@@ -77,14 +77,14 @@ void AccountBlock::signIn(const QString& email, const QString& password) {
             return;
         }
         if (!self->_auth) {
-            self->_finishSignIn(kNoService);
+            self->_finishSignIn(tr(kNoService));
             return;
         }
         try {
             self->_auth->establishSession(*result.session);
         } catch (const std::exception& error) {
             appLog(QStringLiteral("AccountBlock: cannot keep the session: ") + QString::fromUtf8(error.what()));
-            self->_finishSignIn(kCannotKeep);
+            self->_finishSignIn(tr(kCannotKeep));
             return;
         }
         self->_finishSignIn(QString());

@@ -8,6 +8,7 @@
 #include "image_reader.h"
 #include "palette_mixer/recipe_pick.h"
 #include "platform/file_dialog_service.h"
+#include "platform/open_file_requests.h"
 #include "platform/url_launcher.h"
 #include "services/app_log.h"
 #include "screens/settings_binding.h"
@@ -112,6 +113,7 @@ void ColorPickerViewModel::setServices(AppServices* services) {
         deps.versionInfo = services->versionInfo();
         deps.ai = services->aiService();
         deps.mentor = services->mentor();
+        deps.openFiles = services->openFiles();
         setDependencies(std::move(deps));
     }
     emit servicesChanged();
@@ -148,6 +150,11 @@ void ColorPickerViewModel::setDependencies(ColorPickerDependencies dependencies)
             _setLoadingImage(false);
         });
     }
+    if (_deps.openFiles) {
+        connect(_deps.openFiles, &OpenFileRequests::requested, this, [this] {
+            if (_initialized) _openRequestedFile();
+        });
+    }
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -173,7 +180,8 @@ void ColorPickerViewModel::initState() {
     _retrieveLostImage();
     _palette->load();
     _mentorCommands->loadNotes(_deps.preferences, _deps.timings.noteUndoMs);
-    _restoreLastImage();
+    // A photo asked for on the command line is shown instead of the last one.
+    if (!_openRequestedFile()) _restoreLastImage();
     _settingsContent->about()->announcePendingFinding();
     _panels->resetInactivityTimer();
 }
@@ -215,11 +223,11 @@ void ColorPickerViewModel::openUpdateDownload() { _settingsContent->about()->ope
 void ColorPickerViewModel::openImage(QQuickItem* dialogParent) {
     if (_isLoadingImage) return;
     if (!_deps.fileDialog) {
-        _notice(QStringLiteral("The file dialog is not available."), kProblemNoticeMs);
+        _notice(tr("The file dialog is not available."), kProblemNoticeMs);
         return;
     }
     if (!_deps.fileDialog->pickImage(dialogParent)) {
-        _notice(QStringLiteral("The file dialog could not be opened."), kProblemNoticeMs);
+        _notice(tr("The file dialog could not be opened."), kProblemNoticeMs);
         return;
     }
     _setLoadingImage(true);
@@ -228,16 +236,28 @@ void ColorPickerViewModel::openImage(QQuickItem* dialogParent) {
 void ColorPickerViewModel::loadDroppedImage(const QUrl& file) {
     if (_isLoadingImage) return;
     if (!file.isLocalFile()) {
-        _notice(QStringLiteral("Only image files from this computer can be opened."), kProblemNoticeMs);
+        _notice(tr("Only image files from this computer can be opened."), kProblemNoticeMs);
         return;
     }
     _loadImageFile(file.toLocalFile(), ImageSource::drop);
+}
+
+// One picture is shown at a time: the first of the files asked for. A request
+// while a picture is being decoded waits for it.
+bool ColorPickerViewModel::_openRequestedFile() {
+    if (!_deps.openFiles || !_deps.openFiles->hasPending() || _isLoadingImage) return false;
+    const QStringList files = _deps.openFiles->take();
+    if (files.size() > 1) appLog(QStringLiteral("ColorPickerScreen: %1 files asked for, showing the first").arg(files.size()));
+    _loadImageFile(files.first(), ImageSource::request);
+    return true;
 }
 
 void ColorPickerViewModel::_setLoadingImage(bool loading) {
     if (_isLoadingImage == loading) return;
     _isLoadingImage = loading;
     emit loadingChanged();
+    // A photo handed over meanwhile is opened once this one is in.
+    if (!loading && _initialized) QMetaObject::invokeMethod(this, [this] { _openRequestedFile(); }, Qt::QueuedConnection);
 }
 
 void ColorPickerViewModel::_loadImageFile(const QString& path, ImageSource source) {
@@ -270,7 +290,7 @@ void ColorPickerViewModel::_loadImageFile(const QString& path, ImageSource sourc
                 return;
             }
             // The previous picture stays; the painter learns why nothing changed.
-            _notice(QStringLiteral("Could not open the image: ") + reason, kProblemNoticeMs);
+            _notice(tr("Could not open the image: %1").arg(reason), kProblemNoticeMs);
         });
 }
 

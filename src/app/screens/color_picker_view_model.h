@@ -55,6 +55,7 @@ class SignInClient;
 class VersionInfo;
 class FileDialogService;
 class MentorService;
+class OpenFileRequests;
 class PaletteStorage;
 class PreferencesStore;
 class UpdateService;
@@ -79,6 +80,7 @@ struct ColorPickerDependencies {
     VersionInfo* versionInfo = nullptr;       // optional: the settings' version row
     AiService* ai = nullptr;                  // optional: "Ask Hueloom" then tells the service is unavailable
     MentorService* mentor = nullptr;          // optional: without it a question ends in an error
+    OpenFileRequests* openFiles = nullptr;    // optional: photos from the command line or a later start
     // Where generated palettes are cached; empty: "<per-user app data>/generation_cache".
     QString cacheDirectory;
     // Empty: the shipped network weights.
@@ -179,9 +181,10 @@ signals:
 
 private:
     struct DecodedImage;
-    enum class ImageSource { dialog, drop, restore };
+    enum class ImageSource { dialog, drop, request, restore };
 
     void _restoreLastImage();
+    bool _openRequestedFile();
     void _retrieveLostImage();
     void _loadImageFile(const QString& path, ImageSource source);
     void _applyDecodedImage(DecodedImage decoded, const QString& path, ImageSource source);

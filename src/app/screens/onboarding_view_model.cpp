@@ -1,5 +1,6 @@
 #include "screens/onboarding_view_model.h"
 
+#include <QCoreApplication>
 #include <array>
 
 #include "screens/screen_names.h"
@@ -19,13 +20,14 @@ struct PageData {
 };
 
 constexpr std::array<PageData, 4> kPages{{
-    {"palette", "Mix any color from\nyour oil palette.",
-     "Load a photo, tap a color, and get a real\npaint mixing recipe instantly."},
-    {"science", "Recipes from paints\nyou actually own.",
-     "Build custom palettes from 130+ paints.\nFocus modes for portraits and landscapes."},
-    {"chat", "Your painting\nassistant.", "AI recipes, palette advisor, and mentor chat."},
-    {"photo_filter", "See your reference\ndifferently.",
-     "Posterize, grayscale, and blur filters\nfor value studies and shape simplification."},
+    {"palette", QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Mix any color from\nyour oil palette."),
+     QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Load a photo, tap a color, and get a real\npaint mixing recipe instantly.")},
+    {"science", QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Recipes from paints\nyou actually own."),
+     QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Build custom palettes from 130+ paints.\nFocus modes for portraits and landscapes.")},
+    {"chat", QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Your painting\nassistant."),
+     QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "AI recipes, palette advisor, and mentor chat.")},
+    {"photo_filter", QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "See your reference\ndifferently."),
+     QT_TRANSLATE_NOOP("hueloom::app::OnboardingViewModel", "Posterize, grayscale, and blur filters\nfor value studies and shape simplification.")},
 }};
 
 constexpr int kLastPage = static_cast<int>(kPages.size()) - 1;
@@ -45,8 +47,8 @@ QVariantList OnboardingViewModel::pages() const {
     QVariantList result;
     for (const PageData& page : kPages) {
         result.append(QVariantMap{{QStringLiteral("icon"), QString::fromUtf8(page.icon)},
-                                  {QStringLiteral("title"), QString::fromUtf8(page.title)},
-                                  {QStringLiteral("body"), QString::fromUtf8(page.body)}});
+                                  {QStringLiteral("title"), tr(page.title)},
+                                  {QStringLiteral("body"), tr(page.body)}});
     }
     return result;
 }
@@ -60,7 +62,7 @@ void OnboardingViewModel::setCurrentPage(int page) {
 }
 
 QString OnboardingViewModel::mainButtonLabel() const {
-    return _currentPage >= kLastPage ? QStringLiteral("Get Started") : QStringLiteral("Next");
+    return _currentPage >= kLastPage ? tr("Get Started") : tr("Next");
 }
 
 void OnboardingViewModel::next() {

@@ -226,7 +226,7 @@ void PaletteBuilderModel::editPresetAsCustom(const QString& id) {
 // ---------------------------------------------------------------- what the sheet shows
 
 QString PaletteBuilderModel::title() const {
-    return editMode() ? QStringLiteral("Edit Palette") : QStringLiteral("Load or Create New Palette");
+    return editMode() ? tr("Edit Palette") : tr("Load or Create New Palette");
 }
 
 QVariantList PaletteBuilderModel::selectedPaints() const {

@@ -96,7 +96,7 @@ void PaletteCommands::_applyBuilderResult(const QStringList& codes, const QStrin
 
 void PaletteCommands::_deletePalette(const QString& id) {
     if (const auto name = _session->deletePalette(id)) {
-        emit noticeRequested(*name + QStringLiteral(" deleted"), kConfirmationNoticeMs);
+        emit noticeRequested(tr("%1 deleted").arg(*name), kConfirmationNoticeMs);
     }
 }
 
@@ -111,7 +111,7 @@ void PaletteCommands::_setAnalyzing(bool analyzing) {
 void PaletteCommands::analyzeImageForPalette() {
     if (!_viewport->hasImage() || _isAnalyzing) return;
     if (_session->customPaletteCount() >= PaletteSession::kMaxCustomPalettes) {
-        emit noticeRequested(QStringLiteral("Maximum palettes reached. Delete one first."), kProblemNoticeMs);
+        emit noticeRequested(tr("Maximum palettes reached. Delete one first."), kProblemNoticeMs);
         return;
     }
     _setAnalyzing(true);
@@ -142,7 +142,7 @@ void PaletteCommands::analyzeImageForPalette() {
 
 void PaletteCommands::_finishAnalysis(const pm::ImageAnalysisResult& result) {
     if (result.matchedPaints.empty()) {
-        emit noticeRequested(QStringLiteral("Could not extract enough colors"), kProblemNoticeMs);
+        emit noticeRequested(tr("Could not extract enough colors"), kProblemNoticeMs);
         _setAnalyzing(false);
         return;
     }
@@ -156,7 +156,7 @@ void PaletteCommands::_finishAnalysis(const pm::ImageAnalysisResult& result) {
     const QString name = _session->imagePaletteName();
     _session->addCustomPalette(kCustomIdPrefix + QString::number(_clock()), name, codes);
     appLog(QStringLiteral("ImageAnalysis: %1 created (%2 paints)").arg(name).arg(codes.size()));
-    emit noticeRequested(QStringLiteral("%1 created (%2 paints)").arg(name).arg(codes.size()), kConfirmationNoticeMs);
+    emit noticeRequested(tr("%1 created (%2 paints)").arg(name).arg(codes.size()), kConfirmationNoticeMs);
     _setAnalyzing(false);
 }
 
@@ -167,10 +167,10 @@ void PaletteCommands::exportPalettes(const QUrl& file) {
     for (const auto& data : _session->customPaletteData()) array.push_back(data.toJson());
     try {
         writeFileAtomically(file.toLocalFile().toStdString(), array.dump(2) + "\n");
-        emit noticeRequested(QStringLiteral("%1 palettes exported").arg(array.size()), kConfirmationNoticeMs);
+        emit noticeRequested(tr("%1 palettes exported").arg(array.size()), kConfirmationNoticeMs);
     } catch (const std::exception& error) {
         appLog(QStringLiteral("PaletteExport: ") + QString::fromUtf8(error.what()));
-        emit noticeRequested(QStringLiteral("Could not export the palettes: ") + QString::fromUtf8(error.what()),
+        emit noticeRequested(tr("Could not export the palettes: %1").arg(QString::fromUtf8(error.what())),
                              kProblemNoticeMs);
     }
 }
@@ -178,11 +178,11 @@ void PaletteCommands::exportPalettes(const QUrl& file) {
 void PaletteCommands::importPalettes(const QUrl& file) {
     const auto refuse = [this](const QString& reason) {
         appLog(QStringLiteral("PaletteImport: refused: ") + reason);
-        emit noticeRequested(QStringLiteral("Palettes not imported: ") + reason, kProblemNoticeMs);
+        emit noticeRequested(tr("Palettes not imported: %1").arg(reason), kProblemNoticeMs);
     };
     QFile input(file.toLocalFile());
     if (!input.open(QIODevice::ReadOnly)) return refuse(input.errorString());
-    if (input.size() > kMaxImportBytes) return refuse(QStringLiteral("the file is too large"));
+    if (input.size() > kMaxImportBytes) return refuse(tr("the file is too large"));
     std::vector<pm::CustomPaletteData> imported;
     try {
         const auto json = nlohmann::json::parse(input.readAll().toStdString());
@@ -191,18 +191,18 @@ void PaletteCommands::importPalettes(const QUrl& file) {
             try {
                 imported.push_back(pm::CustomPaletteData::fromJson(json[i]));
             } catch (const std::exception& error) {
-                return refuse(QStringLiteral("entry %1 is not a palette (%2)").arg(i + 1).arg(QString::fromUtf8(error.what())));
+                return refuse(tr("entry %1 is not a palette (%2)").arg(i + 1).arg(QString::fromUtf8(error.what())));
             }
             if (imported.back().paintCodes.empty())
-                return refuse(QStringLiteral("entry %1 has no paints").arg(i + 1));
+                return refuse(tr("entry %1 has no paints").arg(i + 1));
         }
     } catch (const nlohmann::json::exception& error) {
-        return refuse(QStringLiteral("the file is not JSON (%1)").arg(QString::fromUtf8(error.what())));
+        return refuse(tr("the file is not JSON (%1)").arg(QString::fromUtf8(error.what())));
     }
-    if (imported.empty()) return refuse(QStringLiteral("the file holds no palettes"));
+    if (imported.empty()) return refuse(tr("the file holds no palettes"));
     std::vector<pm::CustomPaletteData> all = _session->customPaletteData();
     if (all.size() + imported.size() > std::size_t{PaletteSession::kMaxCustomPalettes})
-        return refuse(QStringLiteral("at most %1 palettes can be kept; delete some first").arg(PaletteSession::kMaxCustomPalettes));
+        return refuse(tr("at most %1 palettes can be kept; delete some first").arg(PaletteSession::kMaxCustomPalettes));
     QStringList names = _session->allPaletteNames();
     qint64 idTime = _clock();
     for (auto& data : imported) {
@@ -215,7 +215,7 @@ void PaletteCommands::importPalettes(const QUrl& file) {
     }
     _session->replaceCustomPalettes(std::move(all));
     if (_builder->isOpen()) _builder->refreshPalettes(_session->customPaletteData(), _session->allPaletteNames());
-    emit noticeRequested(QStringLiteral("%1 palettes imported").arg(imported.size()), kConfirmationNoticeMs);
+    emit noticeRequested(tr("%1 palettes imported").arg(imported.size()), kConfirmationNoticeMs);
 }
 
 }  // namespace hueloom::app

@@ -330,7 +330,7 @@ void PaletteSession::_keepGeneratedMixes(GenerationRun run, std::vector<pm::Mixe
 }
 
 void PaletteSession::_showGenerationFailure(const QString& reason) {
-    const QString message = QStringLiteral("Failed to generate palette: ") + reason;
+    const QString message = tr("Failed to generate palette: %1").arg(reason);
     appLog(message);
     _setGenerationOverlay(true, true, message);
     _markInitialGenerationDone();

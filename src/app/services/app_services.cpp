@@ -6,6 +6,7 @@
 
 #include "platform/file_dialog_service.h"
 #include "platform/file_drop_service.h"
+#include "platform/open_file_requests.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "platform/version_info.h"
@@ -59,6 +60,9 @@ FileDialogService* AppServices::fileDialog() const {
     return _platform.get<FileDialogService>(service_names::kFileDialog);
 }
 FileDropService* AppServices::fileDrop() const { return _platform.get<FileDropService>(service_names::kFileDrop); }
+OpenFileRequests* AppServices::openFiles() const {
+    return _platform.get<OpenFileRequests>(service_names::kOpenFiles);
+}
 
 SplashTasks AppServices::splashTasks() {
     SplashTasks tasks;

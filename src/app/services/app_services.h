@@ -21,6 +21,7 @@ class SignInClient;
 class UpdateService;
 class FileDialogService;
 class FileDropService;
+class OpenFileRequests;
 class UrlLauncher;
 class VersionInfo;
 
@@ -40,6 +41,7 @@ public:
     UrlLauncher* urlLauncher() const;
     FileDialogService* fileDialog() const;
     FileDropService* fileDrop() const;
+    OpenFileRequests* openFiles() const;
 
     AuthService* auth() const { return _auth; }
     UpdateService* updates() const { return _updates; }

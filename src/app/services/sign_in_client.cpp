@@ -15,9 +15,9 @@ namespace hueloom::app {
 namespace {
 const QString kLoginPath = QStringLiteral("/auth/login");
 const QString kLogPrefix = QStringLiteral("SignInClient: ");
-const QString kNoConnection = QStringLiteral("No internet connection.");
-const QString kNoAnswer = QStringLiteral("The service did not answer. Try again later.");
-const QString kUnreadableAnswer = QStringLiteral("The service's answer could not be read. Try again later.");
+const char* const kNoConnection = QT_TRANSLATE_NOOP("hueloom::app::SignInClient", "No internet connection.");
+const char* const kNoAnswer = QT_TRANSLATE_NOOP("hueloom::app::SignInClient", "The service did not answer. Try again later.");
+const char* const kUnreadableAnswer = QT_TRANSLATE_NOOP("hueloom::app::SignInClient", "The service's answer could not be read. Try again later.");
 constexpr int kHttpOk = 200;
 constexpr int kHttpUnauthorized = 401;
 constexpr int kHttpTooManyRequests = 429;
@@ -47,8 +47,8 @@ QString signInFailureMessage(int httpStatus, const QByteArray& retryAfter) {
     if (httpStatus == kHttpTooManyRequests) {
         bool ok = false;
         const int seconds = retryAfter.trimmed().toInt(&ok);
-        if (ok && seconds >= 0) return QStringLiteral("Too many attempts. Try again in %1 s.").arg(seconds);
-        return QStringLiteral("Too many attempts. Try again later.");
+        if (ok && seconds >= 0) return SignInClient::tr("Too many attempts. Try again in %1 s.").arg(seconds);
+        return SignInClient::tr("Too many attempts. Try again later.");
     }
     return QStringLiteral("The service is unavailable (HTTP %1). Try again later.").arg(httpStatus);
 }
@@ -84,15 +84,15 @@ void SignInClient::signIn(const QString& email, const QString& password, std::fu
         SignInResult result;
         if (*timedOut) {
             appLog(kLogPrefix + QStringLiteral("no answer in time"));
-            result.errorMessage = kNoAnswer;
+            result.errorMessage = SignInClient::tr(kNoAnswer);
         } else if (!status.isValid()) {
             appLog(kLogPrefix + QStringLiteral("request failed: ") + reply->errorString());
-            result.errorMessage = isConnectionFailure(reply->error()) ? kNoConnection : kNoAnswer;
+            result.errorMessage = SignInClient::tr(isConnectionFailure(reply->error()) ? kNoConnection : kNoAnswer);
         } else if (status.toInt() == kHttpOk) {
             result.session = sessionFrom(reply->readAll());
             if (!result.session) {
                 appLog(kLogPrefix + QStringLiteral("the answer to a sign-in could not be read"));
-                result.errorMessage = kUnreadableAnswer;
+                result.errorMessage = SignInClient::tr(kUnreadableAnswer);
             }
         } else {
             appLog(kLogPrefix + QStringLiteral("sign-in answered HTTP %1").arg(status.toInt()));
