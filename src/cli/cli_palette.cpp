@@ -76,6 +76,7 @@ PaletteArguments readPaletteArguments(Arguments& arguments) {
 GenerationArguments readGenerationArguments(Arguments& arguments) {
     auto palette = readPaletteArguments(arguments);
     GenerationArguments result;
+    result.paletteId = std::move(palette.paletteId);
     result.codes = std::move(palette.codes);
     result.paints = std::move(palette.paints);
 

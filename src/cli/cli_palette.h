@@ -12,6 +12,8 @@
 namespace hueloom::cli {
 
 struct PaletteArguments {
+    // The preset's id, or for --codes an id made from the list, in its order.
+    std::string paletteId;
     std::vector<std::string> codes;  // as given or as the preset lists them
     std::vector<palette_mixer::PaintColor> paints;
 };
