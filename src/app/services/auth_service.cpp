@@ -33,10 +33,11 @@ void AuthService::init() {
 }
 
 void AuthService::establishSession(const AccountSession& session) {
-    _store.setString(prefs::kSessionToken, session.token);
-    _store.setString(prefs::kUserEmail, session.email);
-    _store.setString(prefs::kUserProvider, session.provider);
-    _store.setString(prefs::kUserId, session.id);
+    // One write, so the token is never stored without the account it belongs to.
+    _store.setStrings({{prefs::kSessionToken, session.token},
+                       {prefs::kUserEmail, session.email},
+                       {prefs::kUserProvider, session.provider},
+                       {prefs::kUserId, session.id}});
     _sessionToken = session.token;
     _user = AuthUser{session.email, session.provider};
     emitState(AuthState::signedInState(*_user));
@@ -52,16 +53,14 @@ AuthState AuthService::currentState() const {
     return AuthState::signedOutState();
 }
 
-// A key that cannot be removed is logged and the others are still removed:
-// the painter asked to be signed out, so the session is forgotten either way.
+// A session that cannot be removed from the file is logged and still
+// forgotten here: the painter asked to be signed out.
 void AuthService::signOut() {
-    for (const QString& key : {prefs::kSessionToken, prefs::kUserEmail, prefs::kUserProvider, prefs::kUserId}) {
-        try {
-            _store.remove(key);
-        } catch (const PreferenceWriteError& error) {
-            appLog(QStringLiteral("AuthService: could not remove \"%1\" on sign-out: %2")
-                       .arg(key, QString::fromStdString(error.what())));
-        }
+    try {
+        _store.removeKeys({prefs::kSessionToken, prefs::kUserEmail, prefs::kUserProvider, prefs::kUserId});
+    } catch (const PreferenceWriteError& error) {
+        appLog(QStringLiteral("AuthService: could not remove the session on sign-out: %1")
+                   .arg(QString::fromStdString(error.what())));
     }
     _sessionToken.reset();
     _user.reset();

@@ -158,6 +158,19 @@ void PreferencesStore::remove(const QString& key) {
     commit(std::move(next));
 }
 
+void PreferencesStore::setStrings(const QList<QPair<QString, QString>>& values) {
+    nlohmann::json next = _values;
+    for (const auto& [key, value] : values) next[keyText(key)] = value.toStdString();
+    commit(std::move(next));
+}
+
+void PreferencesStore::removeKeys(const QStringList& keys) {
+    nlohmann::json next = _values;
+    for (const QString& key : keys) next.erase(keyText(key));
+    if (next.size() == _values.size()) return;
+    commit(std::move(next));
+}
+
 void PreferencesStore::clear() { commit(nlohmann::json::object()); }
 
 // The new contents replace the old only once they are safely on disk, so a

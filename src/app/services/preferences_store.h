@@ -9,6 +9,8 @@
 // logged, and the store starts empty; nothing is silently destroyed.
 #include <QObject>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -51,6 +53,10 @@ public:
     void setInt(const QString& key, qint64 value);
     void setBool(const QString& key, bool value);
     void remove(const QString& key);
+    // Several keys in one write: after it either all of them hold their new
+    // values or, when it throws, none has changed.
+    void setStrings(const QList<QPair<QString, QString>>& values);
+    void removeKeys(const QStringList& keys);
     void clear();
 
 private:
