@@ -1192,16 +1192,22 @@ private slots:
         QVERIFY(body.contains("mixHex") && body["palette"].is_array() && !body["palette"].empty());
 
         QVERIFY2(app.waitForLog("AiRecipe: 2 suggestions shown"), app.log().constData());
-        QTest::qWait(kAnimationSettleMs);
-        const QImage card = screenshot(screen, frame, QStringLiteral("32-ai-card"));
         // The recipe side panel: the card's opaque surface added under the recipe.
         const QRect panel(16, 100, 330, frame.height - 110);
-        QVERIFY2(changedShare(picked, card, panel) > 0.03, "nothing appeared in the recipe panel");
         const auto cardSurface = [](const QColor& c) { return near(c, QColor(0x2A, 0x26, 0x24), 6); };
         const double surfaceBefore = shareOf(picked, panel, cardSurface);
-        const double surfaceAfter = shareOf(card, panel, cardSurface);
-        QVERIFY2(surfaceAfter > surfaceBefore + 0.08,
+        QImage card;
+        double surfaceAfter = 0;
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                card = screenshot(screen, frame, QStringLiteral("32-ai-card"));
+                surfaceAfter = shareOf(card, panel, cardSurface);
+                return surfaceAfter > surfaceBefore + 0.08;
+            },
+            kStepLimitMs);
+        QVERIFY2(drawn,
                  qPrintable(QStringLiteral("no AI card drawn (card surface %1 -> %2)").arg(surfaceBefore).arg(surfaceAfter)));
+        QVERIFY2(changedShare(picked, card, panel) > 0.03, "nothing appeared in the recipe panel");
         QVERIFY2(!app.log().contains("tok-e2e-ai-31415"), app.log().constData());
 
         // "Show AI Buttons" in the settings: its switch is on (the accent) just
@@ -1209,11 +1215,18 @@ private slots:
         const QList<QPoint> left = toolbarButtons(card, skin, false);
         QVERIFY(!left.isEmpty());
         QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
-        QTest::qWait(kAnimationSettleMs);
-        const QImage settings = screenshot(screen, frame, QStringLiteral("33-settings"));
+        // Looked at once the panel has slid fully in (on a busy machine that takes a while).
         constexpr int kContentLeft = 16, kContentRight = 344;
-        const QList<QRect> segments = selectedSegments(settings, kContentLeft, kContentRight);
-        QVERIFY2(segments.size() == 2, "the settings panel shows no radius and rating choices");
+        QImage settings;
+        QList<QRect> segments;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                settings = screenshot(screen, frame, QStringLiteral("33-settings"));
+                segments = selectedSegments(settings, kContentLeft, kContentRight);
+                return segments.size() == 2 && segments[0].left() >= kContentLeft - 2;
+            },
+            kStepLimitMs);
+        QVERIFY2(settled, "the settings panel shows no radius and rating choices");
         const QRect switchArea(kContentRight - 80, segments[1].bottom(), 80, 90);
         int sumX = 0, sumY = 0, hits = 0;
         for (int y = switchArea.top(); y <= switchArea.bottom(); ++y) {

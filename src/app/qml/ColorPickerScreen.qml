@@ -424,6 +424,7 @@ Item {
                         objectName: "askHueloomButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: vm.settings.showAiButtons
+                        paused: !screen.panels.controlsVisible
                         asking: vm.aiRecipe.loading
                         pressCallback: screen.recipes.hasTarget && !vm.aiRecipe.loading ? function() { vm.requestAiRecipe() } : null
                     }

@@ -22,8 +22,17 @@ Item {
     // The glow reaches this far beyond the box before it is blurred.
     readonly property real glowSpread: 1
 
-    // The pulse: 0 → 1 → 0, each way in `pulseMs`.
+    // True while nobody can see the glow (its toolbar faded out): the pulse waits.
+    property bool paused: false
+
+    // The pulse: 0 → 1 → 0, each way in `pulseMs`, read from the clock in
+    // steps of `pulseStepMs`. Every step redraws the whole window, which
+    // without a graphics card costs a third of a core at the display's 60
+    // frames a second; a glow breathing over 1.4 s looks the same at 20.
+    readonly property int pulseStepMs: 100
     property real pulse
+    property real pulseStartMs: Date.now()
+    readonly property bool pulsing: visible && !paused
     readonly property real glowBlur: asking ? 16 * pulse + 12 : 6 * pulse + 4
     readonly property real glowOpacity: asking ? 0.5 * pulse + 0.3 : 0.35 * pulse + 0.1
 
@@ -33,11 +42,16 @@ Item {
     implicitWidth: box.width
     implicitHeight: box.height
 
-    SequentialAnimation on pulse {
-        running: root.visible
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: root.pulseMs }
-        NumberAnimation { from: 1; to: 0; duration: root.pulseMs }
+    onPulsingChanged: if (pulsing) pulseStartMs = Date.now() - pulse * pulseMs
+
+    Timer {
+        interval: root.pulseStepMs
+        repeat: true
+        running: root.pulsing
+        onTriggered: {
+            const phase = ((Date.now() - root.pulseStartMs) % (2 * root.pulseMs)) / root.pulseMs
+            root.pulse = phase <= 1 ? phase : 2 - phase
+        }
     }
 
     RectangularGlow {
