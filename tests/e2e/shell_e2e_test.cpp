@@ -1041,6 +1041,8 @@ private slots:
             QTest::qWait(kTitleVisibleAfterMs);
             QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+            // The mixes may come from the cache before the picture is decoded.
+            QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
             const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, name + QStringLiteral("-toolbar")), skin, false);
             // "Settings", then "Image filters" and the recipe panel's button.
