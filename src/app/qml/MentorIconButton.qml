@@ -50,6 +50,7 @@ Item {
         opacity: enabled ? 1 : 0.5
         Accessible.name: qsTr("Mentor")
         ToolTip.visible: hovered
+        ToolTip.timeout: 2000  // a sheet opened by the click may cover the button while the pointer stays
         ToolTip.text: qsTr("Mentor")
         onClicked: {
             const callback = root.pressCallback

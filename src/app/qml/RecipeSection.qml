@@ -145,6 +145,7 @@ Item {
         width: 40
         height: 40
         ToolTip.visible: hovered
+        ToolTip.timeout: 2000  // a sheet opened by the click may cover the button while the pointer stays
         ToolTip.text: qsTr("Saved notes")
         Accessible.name: qsTr("Saved notes")
         onClicked: section.showNotesRequested()
