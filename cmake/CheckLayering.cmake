@@ -39,7 +39,7 @@ set(allowed_imageio ${core_layers})
 set(allowed_app ${core_layers} imageio)
 set(allowed_cli ${core_layers} imageio)
 # The web service shares the engine and nothing of the application.
-set(allowed_service ${core_layers} imageio)
+set(allowed_service ${core_layers})
 set(allowed_host app)
 
 # The layer of a source file from where it sits under src/.

@@ -1,7 +1,10 @@
 #pragma once
 // The engine mentor's answers: what the paint engine can compute about the
 // painter's colour, mix and palette, in a painter's words with the numbers.
-// Each answer is a list of paragraphs, streamed one by one.
+// Each answer is a list of paragraphs, streamed one by one; the costly ones
+// (the paint to add runs the core's advice) are computed only after the
+// paragraphs before them have gone out, so the painter reads while they work.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,21 @@
 #include "mix_engine.h"
 
 namespace hueloom::service {
+
+// A paragraph known at once, or one to compute when its turn comes (an empty
+// result is left out).
+struct Paragraph {
+    Paragraph(std::string text) : text(std::move(text)) {}
+    Paragraph(const char* text) : text(text) {}
+    static Paragraph later(std::function<std::string()> compute) {
+        Paragraph paragraph{std::string()};
+        paragraph.compute = std::move(compute);
+        return paragraph;
+    }
+    std::string text;
+    std::function<std::string()> compute;
+};
+using Paragraphs = std::vector<Paragraph>;
 
 // The main screen's context object, resolved against the catalogue.
 struct MentorContext {
@@ -37,17 +55,17 @@ MentorContext readMentorContext(const nlohmann::json& context, const MixEngine& 
 inline constexpr double kReachedDistance = 0.02;
 inline constexpr double kGapDistance = 0.04;
 
-std::vector<std::string> answerPaletteGaps(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerVersatility(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerSkinTones(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerMuddyMix(const MentorContext& context, MixEngine& engine);
+Paragraphs answerPaletteGaps(const MentorContext& context, MixEngine& engine);
+Paragraphs answerVersatility(const MentorContext& context, MixEngine& engine);
+Paragraphs answerSkinTones(const MentorContext& context, MixEngine& engine);
+Paragraphs answerMuddyMix(const MentorContext& context, MixEngine& engine);
 // Both "how can I improve this mix" and "how do I get closer".
-std::vector<std::string> answerGetCloser(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerHardToMix(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerAlternatives(const MentorContext& context, MixEngine& engine);
-std::vector<std::string> answerWithoutModel();
+Paragraphs answerGetCloser(const MentorContext& context, MixEngine& engine);
+Paragraphs answerHardToMix(const MentorContext& context, MixEngine& engine);
+Paragraphs answerAlternatives(const MentorContext& context, MixEngine& engine);
+Paragraphs answerWithoutModel();
 
 // The answer for a topic (critiques excepted).
-std::vector<std::string> engineAnswer(MentorTopic topic, const MentorContext& context, MixEngine& engine);
+Paragraphs engineAnswer(MentorTopic topic, const MentorContext& context, MixEngine& engine);
 
 }  // namespace hueloom::service

@@ -1,6 +1,5 @@
 #include "engine_mentor.h"
 
-#include <deque>
 
 #include "common/log.h"
 #include "engine_answers.h"
@@ -11,55 +10,69 @@ namespace hueloom::service {
 
 namespace {
 
-struct Paragraphs {
-    std::vector<std::string> text;
-    bool failed = false;
-};
-
+// The answer's lines, made as they are asked for: the paragraphs known at
+// once are worked out on a worker in one go, each later one on a worker when
+// its turn comes, so the first line leaves before the costly ones are done.
 class ComputedAnswer : public LineStream {
 public:
     ComputedAnswer(MentorRequest request, MixEngine& engine, asio::thread_pool& workers)
         : request_(std::move(request)), engine_(engine), workers_(workers) {}
 
     asio::awaitable<std::optional<std::string>> next() override {
-        if (!computed_) {
-            computed_ = true;
-            auto compute = [this]() -> Paragraphs {
-                try {
-                    return {engineMentorParagraphs(request_, engine_), false};
-                } catch (const std::exception& error) {
-                    log::write(std::string("EngineMentor: answer failed: ") + error.what());
-                    return {{}, true};
-                }
-            };
+        if (finished_) co_return std::nullopt;
+        if (!started_) {
+            started_ = true;
+            auto compute = [this]() -> std::optional<Paragraphs> { return guarded([this] { return engineMentorParagraphs(request_, engine_); }); };
             auto paragraphs = co_await offload(workers_, std::move(compute));
-            if (paragraphs.failed) {
-                pending_.push_back(dataLine({{"error", "ai_unavailable"}}));
-            } else {
-                for (std::size_t i = 0; i < paragraphs.text.size(); ++i) {
-                    // Paragraphs are separated inside the text, so joined pieces read as the whole answer.
-                    pending_.push_back(dataLine({{"text", (i == 0 ? "" : "\n\n") + paragraphs.text[i]}}));
-                }
-                pending_.push_back(dataLine({{"done", true}}));
-            }
+            if (!paragraphs) co_return failed();
+            paragraphs_ = std::move(*paragraphs);
         }
-        if (pending_.empty()) co_return std::nullopt;
-        auto line = std::move(pending_.front());
-        pending_.pop_front();
-        co_return line;
+        while (next_ < paragraphs_.size()) {
+            auto& paragraph = paragraphs_[next_++];
+            if (paragraph.compute) {
+                auto compute = [&paragraph]() -> std::optional<std::string> { return guarded(paragraph.compute); };
+                auto text = co_await offload(workers_, std::move(compute));
+                if (!text) co_return failed();
+                paragraph.text = std::move(*text);
+            }
+            if (paragraph.text.empty()) continue;
+            // Paragraphs are separated inside the text, so the joined pieces read as the whole answer.
+            co_return dataLine({{"text", (sent_++ == 0 ? "" : "\n\n") + paragraph.text}});
+        }
+        finished_ = true;
+        co_return dataLine({{"done", true}});
     }
 
 private:
+    // The engine's failures end the answer with an error line instead of an exception.
+    template <typename Function>
+    static auto guarded(const Function& function) -> std::optional<decltype(function())> {
+        try {
+            return function();
+        } catch (const std::exception& error) {
+            log::write(std::string("EngineMentor: answer failed: ") + error.what());
+            return std::nullopt;
+        }
+    }
+
+    std::string failed() {
+        finished_ = true;
+        return dataLine({{"error", "ai_unavailable"}});
+    }
+
     MentorRequest request_;
     MixEngine& engine_;
     asio::thread_pool& workers_;
-    bool computed_ = false;
-    std::deque<std::string> pending_;
+    bool started_ = false;
+    bool finished_ = false;
+    Paragraphs paragraphs_;
+    std::size_t next_ = 0;
+    std::size_t sent_ = 0;
 };
 
 }  // namespace
 
-std::vector<std::string> engineMentorParagraphs(const MentorRequest& request, MixEngine& engine) {
+Paragraphs engineMentorParagraphs(const MentorRequest& request, MixEngine& engine) {
     const auto topic = classifyQuestion(request.question(), request.image().has_value());
     if (topic == MentorTopic::Critique) {
         const auto image = request.image();
@@ -69,7 +82,8 @@ std::vector<std::string> engineMentorParagraphs(const MentorRequest& request, Mi
             return {"I could not read a picture in this request. Take a photograph of the painting and send it with "
                     "the critique."};
         }
-        return critiqueParagraphs(*measures);
+        const auto critique = critiqueParagraphs(*measures);
+        return Paragraphs(critique.begin(), critique.end());
     }
     if (topic == MentorTopic::Unknown) return answerWithoutModel();
     return engineAnswer(topic, readMentorContext(request.context, engine), engine);

@@ -5,6 +5,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "mentor_responder.h"
+#include "engine_answers.h"
 #include "mix_engine.h"
 
 namespace hueloom::service {
@@ -20,6 +21,6 @@ private:
 };
 
 // The paragraphs the engine mentor answers a request with.
-std::vector<std::string> engineMentorParagraphs(const MentorRequest& request, MixEngine& engine);
+Paragraphs engineMentorParagraphs(const MentorRequest& request, MixEngine& engine);
 
 }  // namespace hueloom::service

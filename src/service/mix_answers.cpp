@@ -46,14 +46,16 @@ std::string shownRecipeText(const MentorContext::ShownRecipe& recipe) {
     return text;
 }
 
-std::string additionAdvice(MixEngine& engine, const MentorContext& context, const Target& target) {
-    const auto advice = adviceFor(engine, context.palette, target.lab, 1);
-    const auto sentence = paintToAddSentence(advice, context.palette, engine, kWorthwhileGain);
-    if (!sentence) return "No catalogue paint added to your palette brings this colour noticeably closer.";
-    return "The paint to add: " + *sentence;
+Paragraph additionAdvice(MixEngine& engine, const MentorContext& context, const Target& target) {
+    return Paragraph::later([&engine, palette = context.palette, target]() -> std::string {
+        const auto advice = adviceFor(engine, palette, target.lab, 1);
+        const auto sentence = paintToAddSentence(advice, palette, engine, kWorthwhileGain);
+        if (!sentence) return "No catalogue paint added to your palette brings this colour noticeably closer.";
+        return "The paint to add: " + *sentence;
+    });
 }
 
-std::vector<std::string> needPick() {
+Paragraphs needPick() {
     return {"Pick a colour in your reference first: I work from the picked colour, your palette and the mix shown."};
 }
 
@@ -63,7 +65,7 @@ pm::RecipePick pickFor(const MentorContext& context, const Target& target, const
 
 }  // namespace
 
-std::vector<std::string> answerMuddyMix(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerMuddyMix(const MentorContext& context, MixEngine& engine) {
     if (!context.pickedHex) return needPick();
     if (!context.recipe) return {"There is no mix on screen to look at: pick a colour with a palette selected first."};
     const auto target = targetOf(*context.pickedHex);
@@ -71,7 +73,7 @@ std::vector<std::string> answerMuddyMix(const MentorContext& context, MixEngine&
     const auto mixOk = okLabOfLab(mix.lab);
     const double targetChroma = chromaOf(target.okLab);
     const double mixChroma = chromaOf(mixOk);
-    std::vector<std::string> answer;
+    Paragraphs answer;
     std::string opening = "Your mix (" + shownRecipeText(*context.recipe) + ") comes out as " + mix.hex + " against the target " +
                           *context.pickedHex + ", ΔE " + formatDeltaE(pm::deltaEOkLab(mixOk, target.okLab)) + ". ";
     if (mixChroma + kNoticeableChroma <= targetChroma) {
@@ -136,13 +138,13 @@ std::vector<std::string> answerMuddyMix(const MentorContext& context, MixEngine&
     return answer;
 }
 
-std::vector<std::string> answerGetCloser(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerGetCloser(const MentorContext& context, MixEngine& engine) {
     if (!context.pickedHex) return needPick();
     if (context.palette.empty()) return {"Choose a palette first: I look for the closest recipe among its mixtures."};
     const auto target = targetOf(*context.pickedHex);
     const auto mixes = engine.paletteMixes(context.palette);
     const auto pick = pickFor(context, target, *mixes);
-    std::vector<std::string> answer;
+    Paragraphs answer;
     std::optional<double> shownDistance;
     if (context.recipe) {
         const auto mix = engine.mixOf(context.recipe->paints, context.recipe->parts);
@@ -193,13 +195,13 @@ std::vector<std::string> answerGetCloser(const MentorContext& context, MixEngine
     return answer;
 }
 
-std::vector<std::string> answerHardToMix(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerHardToMix(const MentorContext& context, MixEngine& engine) {
     if (!context.pickedHex) return needPick();
     if (context.palette.empty()) return {"Choose a palette first: whether a colour is hard depends on the paints you mix it from."};
     const auto target = targetOf(*context.pickedHex);
     const auto mixes = engine.paletteMixes(context.palette);
     const auto pick = pickFor(context, target, *mixes);
-    std::vector<std::string> answer;
+    Paragraphs answer;
     answer.push_back(*context.pickedHex + " is a " + lightnessName(target.okLab.L) + " " + hueName(target.okLab) +
                      " of chroma " + formatNumber(chromaOf(target.okLab), 3) + " (lightness " +
                      formatNumber(target.okLab.L, 2) + ").");
@@ -245,7 +247,7 @@ std::vector<std::string> answerHardToMix(const MentorContext& context, MixEngine
     return answer;
 }
 
-std::vector<std::string> answerAlternatives(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerAlternatives(const MentorContext& context, MixEngine& engine) {
     if (!context.pickedHex) return needPick();
     if (context.palette.empty()) return {"Choose a palette first: the alternatives are other recipes from its paints."};
     const auto target = targetOf(*context.pickedHex);
@@ -253,7 +255,7 @@ std::vector<std::string> answerAlternatives(const MentorContext& context, MixEng
     auto matches = pickFor(context, target, *mixes).matches;
     std::stable_sort(matches.begin(), matches.end(),
                      [](const pm::ColorMatch& x, const pm::ColorMatch& y) { return x.distance < y.distance; });
-    std::vector<std::string> answer;
+    Paragraphs answer;
     std::string list = "Recipes from your palette for " + *context.pickedHex + ", closest first:";
     for (std::size_t i = 0; i < matches.size() && i < kListedAlternatives; ++i) {
         const auto& match = matches[i];
@@ -280,14 +282,14 @@ std::vector<std::string> answerAlternatives(const MentorContext& context, MixEng
     return answer;
 }
 
-std::vector<std::string> answerWithoutModel() {
+Paragraphs answerWithoutModel() {
     return {"No language model is configured on this service, so I can answer only what the paint engine computes: "
             "how to improve this mix or get closer to the target, why a mix looks muddy, why a colour is hard to mix, "
             "alternative recipes, and your palette's gaps, versatility and skin tones. Ask one of those, or ask the "
             "person who runs this service to configure a chat model."};
 }
 
-std::vector<std::string> engineAnswer(MentorTopic topic, const MentorContext& context, MixEngine& engine) {
+Paragraphs engineAnswer(MentorTopic topic, const MentorContext& context, MixEngine& engine) {
     switch (topic) {
     case MentorTopic::ImproveMix:
     case MentorTopic::CloserToTarget: return answerGetCloser(context, engine);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
+#include <jpeglib.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include "color_words.h"
-#include "image_reader.h"
 #include "palette_mixer/conversions.h"
 
 namespace hueloom::service {
@@ -136,6 +135,88 @@ std::vector<std::string> critiqueParagraphs(const PaintingMeasures& m) {
     return paragraphs;
 }
 
+namespace {
+
+// libjpeg reports errors through a callback that must not return; it jumps
+// back to the decoder here instead of ending the process.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1); }
+
+void ignoreMessage(j_common_ptr) {}
+
+// A photograph of a painting tells its values and colours at this size as well as at full size.
+constexpr unsigned kMaxDecodedSide = 1024;
+constexpr unsigned kMaxSourceSide = 16384;
+
+// What a decode works on. It lives in the caller, so that the jump back from
+// a libjpeg error skips no C++ object's destructor.
+struct JpegJob {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    std::vector<unsigned char> row;
+    std::vector<std::uint8_t> rgba;
+    unsigned width = 0, height = 0;
+};
+
+// Only C-style code between setjmp and every libjpeg call.
+bool runJpeg(JpegJob& job, const unsigned char* bytes, std::size_t length) {
+    job.info.err = jpeg_std_error(&job.errors.manager);
+    job.errors.manager.error_exit = jumpBack;
+    job.errors.manager.output_message = ignoreMessage;
+    if (setjmp(job.errors.back) != 0) {
+        jpeg_destroy_decompress(&job.info);
+        return false;
+    }
+    jpeg_create_decompress(&job.info);
+    jpeg_mem_src(&job.info, bytes, static_cast<unsigned long>(length));
+    jpeg_read_header(&job.info, TRUE);
+    if (job.info.image_width == 0 || job.info.image_height == 0 || job.info.image_width > kMaxSourceSide ||
+        job.info.image_height > kMaxSourceSide) {
+        jpeg_destroy_decompress(&job.info);
+        return false;
+    }
+    // libjpeg shrinks by 1/2, 1/4 or 1/8 while decoding, at a fraction of the cost.
+    job.info.scale_num = 1;
+    job.info.scale_denom = 1;
+    while (job.info.scale_denom < 8 &&
+           std::max(job.info.image_width, job.info.image_height) / job.info.scale_denom > kMaxDecodedSide) {
+        job.info.scale_denom *= 2;
+    }
+    job.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&job.info);
+    job.width = job.info.output_width;
+    job.height = job.info.output_height;
+    job.row.resize(static_cast<std::size_t>(job.width) * 3);
+    job.rgba.resize(static_cast<std::size_t>(job.width) * job.height * 4);
+    while (job.info.output_scanline < job.info.output_height) {
+        const std::size_t y = job.info.output_scanline;
+        JSAMPROW rows[] = {job.row.data()};
+        jpeg_read_scanlines(&job.info, rows, 1);
+        for (std::size_t x = 0; x < job.width; ++x) {
+            std::uint8_t* p = job.rgba.data() + (y * job.width + x) * 4;
+            p[0] = job.row[x * 3];
+            p[1] = job.row[x * 3 + 1];
+            p[2] = job.row[x * 3 + 2];
+            p[3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&job.info);
+    jpeg_destroy_decompress(&job.info);
+    return true;
+}
+
+}  // namespace
+
+std::optional<imaging::PixelBuffer> decodeJpeg(const unsigned char* bytes, std::size_t length) {
+    JpegJob job;
+    if (!runJpeg(job, bytes, length)) return std::nullopt;
+    return imaging::PixelBuffer(std::move(job.rgba), static_cast<int>(job.width), static_cast<int>(job.height));
+}
+
 std::optional<imaging::PixelBuffer> decodePicture(const std::string& base64) {
     std::string_view text = base64;
     if (text.starts_with("data:")) {
@@ -150,23 +231,7 @@ std::optional<imaging::PixelBuffer> decodePicture(const std::string& base64) {
         length == 0) {
         return std::nullopt;
     }
-    // The image reader decodes files; the picture lives on disk only while it is read.
-    std::string path = (std::filesystem::temp_directory_path() / "hueloom-critique-XXXXXX").string();
-    const int descriptor = ::mkstemp(path.data());
-    if (descriptor < 0) return std::nullopt;
-    ::close(descriptor);
-    std::optional<imaging::PixelBuffer> picture;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(length));
-    }
-    try {
-        picture = imageio::loadAndDownsampleImage(path);
-    } catch (const std::exception&) {
-        picture.reset();
-    }
-    std::filesystem::remove(path);
-    return picture;
+    return decodeJpeg(bytes.data(), length);
 }
 
 }  // namespace hueloom::service

@@ -3,6 +3,7 @@
 // its values (range, key, the light/dark balance of a two-value notan) and
 // its colour (dominant hues, saturation spread, temperature), measured on the
 // picture and told with the numbers.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ std::optional<PaintingMeasures> measurePainting(const imaging::PixelBuffer& pict
 // The measures in a painter's words, paragraph by paragraph.
 std::vector<std::string> critiqueParagraphs(const PaintingMeasures& measures);
 
-// The picture of a critique request (base64 JPEG or PNG, optionally with a
-// "data:" prefix) decoded; nothing when it is not a readable picture.
+// The picture of a critique request (base64 JPEG, as the application sends
+// it, optionally with a "data:" prefix) decoded with libjpeg, its longest
+// side shrunk to at most about 1024; nothing when it is not a readable JPEG.
 std::optional<imaging::PixelBuffer> decodePicture(const std::string& base64);
+std::optional<imaging::PixelBuffer> decodeJpeg(const unsigned char* bytes, std::size_t length);
 
 }  // namespace hueloom::service

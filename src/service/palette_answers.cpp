@@ -43,23 +43,25 @@ std::vector<ColorReach> worstFirst(std::vector<ColorReach> reach) {
     return reach;
 }
 
-std::string additionLine(MixEngine& engine, const MentorContext& context, const ColorReach& target) {
-    const auto advice = adviceFor(engine, context.palette, pm::pickedColorTarget(pm::RgbColor::fromHex(target.color.hex)), 1);
-    const auto sentence = paintToAddSentence(advice, context.palette, engine, kWorthwhileGain);
-    return sentence ? "The paint that helps most for " + target.color.name + ": " + *sentence : std::string();
+Paragraph additionLine(MixEngine& engine, const MentorContext& context, const ColorReach& target) {
+    return Paragraph::later([&engine, palette = context.palette, target]() -> std::string {
+        const auto advice = adviceFor(engine, palette, pm::pickedColorTarget(pm::RgbColor::fromHex(target.color.hex)), 1);
+        const auto sentence = paintToAddSentence(advice, palette, engine, kWorthwhileGain);
+        return sentence ? "The paint that helps most for " + target.color.name + ": " + *sentence : std::string();
+    });
 }
 
-std::vector<std::string> needPalette() {
+Paragraphs needPalette() {
     return {"Choose a palette first: I measure what its mixtures can reach."};
 }
 
 }  // namespace
 
-std::vector<std::string> answerPaletteGaps(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerPaletteGaps(const MentorContext& context, MixEngine& engine) {
     if (context.palette.empty()) return needPalette();
     const auto mixes = engine.paletteMixes(context.palette);
     const auto reach = reachOver(*mixes, gapProbeColors());
-    std::vector<std::string> answer{paletteIntro(context, *mixes)};
+    Paragraphs answer{paletteIntro(context, *mixes)};
     answer.push_back("I aimed " + std::to_string(reach.size()) +
                      " probe colours evenly over the colour space (every 30° of hue, three lightness and three "
                      "intensity levels, and greys). Of these, your mixtures reach " +
@@ -90,18 +92,18 @@ std::vector<std::string> answerPaletteGaps(const MentorContext& context, MixEngi
     }
     answer.push_back(gaps + ".");
     answer.push_back("Nearest you get to the widest gap:\n" + reachLine(worst.front(), *mixes));
-    if (auto addition = additionLine(engine, context, worst.front()); !addition.empty()) answer.push_back(addition);
+    answer.push_back(additionLine(engine, context, worst.front()));
     return answer;
 }
 
-std::vector<std::string> answerVersatility(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerVersatility(const MentorContext& context, MixEngine& engine) {
     if (context.palette.empty()) return needPalette();
     const auto mixes = engine.paletteMixes(context.palette);
     const auto reach = reachOver(*mixes, paintedReferenceColors());
     const double exact = shareWithin(reach, kReachedDistance);
     const double near = shareWithin(reach, kGapDistance);
     const char* verdict = exact >= 0.8 ? "very versatile" : exact >= 0.6 ? "versatile" : exact >= 0.4 ? "fairly limited" : "limited";
-    std::vector<std::string> answer{paletteIntro(context, *mixes)};
+    Paragraphs answer{paletteIntro(context, *mixes)};
     answer.push_back("Against " + std::to_string(reach.size()) +
                      " colours painters keep needing (skies, foliage, earth, water, fruit, metal, linen, darks) it "
                      "reaches " + formatPercent(exact) + " within ΔE 0.02 and " + formatPercent(near) +
@@ -116,7 +118,7 @@ std::vector<std::string> answerVersatility(const MentorContext& context, MixEngi
     }
     if (listed > 0) {
         answer.push_back(misses);
-        if (auto addition = additionLine(engine, context, worst.front()); !addition.empty()) answer.push_back(addition);
+        answer.push_back(additionLine(engine, context, worst.front()));
     } else {
         answer.push_back("Every one of them is within ΔE 0.02; the hardest is " + worst.front().color.name + " at ΔE " +
                          formatDeltaE(worst.front().distance) + ".");
@@ -124,12 +126,12 @@ std::vector<std::string> answerVersatility(const MentorContext& context, MixEngi
     return answer;
 }
 
-std::vector<std::string> answerSkinTones(const MentorContext& context, MixEngine& engine) {
+Paragraphs answerSkinTones(const MentorContext& context, MixEngine& engine) {
     if (context.palette.empty()) return needPalette();
     const auto mixes = engine.paletteMixes(context.palette);
     const auto reach = reachOver(*mixes, skinToneColors());
     const double exact = shareWithin(reach, kReachedDistance);
-    std::vector<std::string> answer{paletteIntro(context, *mixes)};
+    Paragraphs answer{paletteIntro(context, *mixes)};
     answer.push_back("Over " + std::to_string(reach.size()) +
                      " skin colours from porcelain to deep, in light and in shadow, your mixtures reach " +
                      formatPercent(exact) + " within ΔE 0.02 and " + formatPercent(shareWithin(reach, kGapDistance)) +
@@ -159,7 +161,7 @@ std::vector<std::string> answerSkinTones(const MentorContext& context, MixEngine
     }
     if (listed > 0) {
         answer.push_back(misses);
-        if (auto addition = additionLine(engine, context, worst.front()); !addition.empty()) answer.push_back(addition);
+        answer.push_back(additionLine(engine, context, worst.front()));
     }
     return answer;
 }

@@ -187,5 +187,21 @@ TEST_F(ChatModelTest, AClientThatLeavesStopsTheUpstreamRequest) {
     EXPECT_TRUE(model_->clientGone()) << "the upstream kept streaming to a service whose client had left";
 }
 
+TEST_F(ChatModelTest, StoppingTheServiceClosesStreamsInFlight) {
+    start(Upstream::Endless);
+    HttpConnection client(service_->port());
+    const nlohmann::json body{{"stream", true}, {"question", "Go on"}, {"context", kContext}};
+    client.sendRaw("POST /mentor HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nAuthorization: Bearer " +
+                   token_ + "\r\nContent-Length: " + std::to_string(body.dump().size()) + "\r\n\r\n" + body.dump());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    service_->stop();  // returns once the loop has ended
+    EXPECT_TRUE(client.closedByServer(std::chrono::seconds(2))) << "the stream stayed open after the stop";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!model_->clientGone() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(model_->clientGone()) << "the upstream request outlived the service's stop";
+}
+
 }  // namespace
 }  // namespace hueloom::service::testing

@@ -33,7 +33,9 @@ protected:
         Streamed streamed{dataObjects(answer.body), {}};
         streamed.text = streamedText(streamed.lines);
         EXPECT_FALSE(streamed.lines.empty());
-        if (!streamed.lines.empty()) EXPECT_EQ(streamed.lines.back(), (nlohmann::json{{"done", true}})) << answer.body;
+        if (!streamed.lines.empty()) {
+            EXPECT_EQ(streamed.lines.back(), (nlohmann::json{{"done", true}})) << answer.body;
+        }
         for (const auto& line : streamed.lines) EXPECT_FALSE(line.contains("error")) << line.dump();
         return streamed;
     }
@@ -169,6 +171,25 @@ TEST_F(EngineMentorTest, ACritiqueReportsTheMeasuredValuesAndColours) {
           formatPercent(measures->warmShare) + " of the coloured areas are warm"}) {
         EXPECT_NE(answer.text.find(expected), std::string::npos) << expected << "\n" << answer.text;
     }
+}
+
+TEST(PictureDecodingTest, ReadsTheApplicationsJpegAndRefusesAnythingElse) {
+    imaging::PixelBuffer painting(90, 60);
+    for (auto& byte : painting.bytes) byte = 200;
+    const auto jpeg = imageio::exportAsBase64Jpeg(painting);
+    ASSERT_TRUE(jpeg);
+    const auto decoded = decodePicture(*jpeg);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width * 2, decoded->height * 3) << decoded->width << " x " << decoded->height;
+    EXPECT_TRUE(decodePicture("data:image/jpeg;base64," + *jpeg).has_value());
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"nothing", ""},
+        {"not base64", "!!! not base64 !!!"},
+        {"not a picture", "QUJD"},
+        {"a JPEG cut inside its header", jpeg->substr(0, 24)},
+        {"a data URL without its comma", "data:image/jpeg;base64"},
+    };
+    for (const auto& [name, text] : refused) EXPECT_FALSE(decodePicture(text).has_value()) << name;
 }
 
 TEST_F(EngineMentorTest, AConversationIsAnsweredByItsLastQuestion) {
