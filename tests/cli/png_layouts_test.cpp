@@ -41,3 +41,17 @@ TEST_F(PngLayouts, InterlacedAndPlainFilesDecodeAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: a GIF whose logical screen (16393 × 9) is wider than the
+// size its reader reports came back at full width.
+TEST(DecodedSize, AGifWiderThanItsHeaderSaidIsStillCapped) {
+    const auto picture = hueloom::imageio::loadAndDownsampleImage(
+        std::string(HUELOOM_SOURCE_DIR) + "/fuzz/corpus/image_decode/gif_screen_wider_than_its_frame.gif");
+    EXPECT_LE(picture.width, 2048);
+    EXPECT_LE(picture.height, 2048);
+    EXPECT_TRUE(picture.hasConsistentSize());
+}
+
+}  // namespace
