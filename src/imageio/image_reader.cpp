@@ -99,14 +99,14 @@ imaging::PixelBuffer decodeWithQt(const std::string& path) {
         failToOpen(path, "the image data is broken (" + reader.errorString().toStdString() + ")");
     }
 
-    if (!sizeKnown) {
-        // The format only reveals its size by decoding; shrink afterwards.
-        checkSourceSize(path, decoded.width(), decoded.height());
-        const imaging::ImageSize size{decoded.width(), decoded.height()};
-        const imaging::ImageSize target = imaging::downsampledSize(size);
-        if (target != size) {
-            decoded = decoded.scaled(target.width, target.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
+    // Some formats reveal their size only by decoding, and some decode to
+    // another size than their header gave (a GIF's screen wider than its
+    // first frame): what came out is held to the same caps.
+    checkSourceSize(path, decoded.width(), decoded.height());
+    const imaging::ImageSize size{decoded.width(), decoded.height()};
+    const imaging::ImageSize target = imaging::downsampledSize(size);
+    if (target != size) {
+        decoded = decoded.scaled(target.width, target.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return toPixelBuffer(decoded);
 }
