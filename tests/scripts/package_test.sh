@@ -51,6 +51,9 @@ echo "package: $(wc -l <"$scratch/files.txt") files"
 required=(
   usr/bin/hueloom
   usr/bin/hueloom-cli
+  usr/bin/hueloom-service
+  usr/lib/systemd/system/hueloom-service.service
+  usr/share/doc/hueloom/examples/hueloom-service.example.json
   usr/lib/hueloom/libhueloom_app.so
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
@@ -70,7 +73,7 @@ while read -r file; do
       fail "$file is a development or test file" ;;
   esac
 done <"$scratch/files.txt"
-for program in usr/bin/hueloom usr/bin/hueloom-cli; do
+for program in usr/bin/hueloom usr/bin/hueloom-cli usr/bin/hueloom-service; do
   [ -x "$root/$program" ] || fail "$program is not executable"
 done
 
