@@ -66,7 +66,7 @@ Item {
                 textFormat: root.streaming ? TextEdit.RichText : TextEdit.PlainText
                 // The cursor after a growing answer, in the primary colour.
                 text: root.streaming
-                      ? root.escaped(root.text) + "<span style=\"color:" + AppTheme.primary + "\"> |</span>"
+                      ? root.escaped(root.text) + "<span style=\"color:" + AppTheme.primary + "\"> |</span>" // untranslated: markup of the cursor
                       : root.text
                 color: AppTheme.onSurface
                 font.pixelSize: root.isUser ? 16 : 14
