@@ -63,6 +63,31 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
+            // The AI advice arrives under the recipes: the panel scrolls it into
+            // view, following the content as it settles, until the painter
+            // scrolls or a new pick takes the advice away.
+            property bool revealPending: false
+            function revealEnd() {
+                revealAnimation.to = Math.max(0, contentHeight - height)
+                revealAnimation.restart()
+            }
+            onContentHeightChanged: if (revealPending) revealEnd()
+            onMovementStarted: revealPending = false
+            NumberAnimation {
+                id: revealAnimation
+                target: scroller
+                property: "contentY"
+                duration: 400
+                easing.type: Easing.OutCubic
+            }
+            Connections {
+                target: side.aiRecipe
+                function onRecipeChanged() {
+                    scroller.revealPending = side.aiRecipe.hasRecipe
+                    if (scroller.revealPending) scroller.revealEnd()
+                }
+            }
+
             Column {
                 id: column
                 width: scroller.width - 16
