@@ -30,6 +30,27 @@
     </message>
 </context>
 <context>
+    <name>AiPaletteRecipeCard</name>
+    <message>
+        <location filename="../src/app/qml/AiPaletteRecipeCard.qml" line="+72"/>
+        <source>Palette Advisor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatBubble</name>
+    <message>
+        <location filename="../src/app/qml/ChatBubble.qml" line="+90"/>
+        <source>Remove from notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save to notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColorComparisonBanner</name>
     <message>
         <location filename="../src/app/qml/ColorComparisonBanner.qml" line="+51"/>
@@ -45,7 +66,7 @@
 <context>
     <name>ColorPickerScreen</name>
     <message>
-        <location filename="../src/app/qml/ColorPickerScreen.qml" line="+379"/>
+        <location filename="../src/app/qml/ColorPickerScreen.qml" line="+392"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -60,7 +81,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+32"/>
         <source>Load new image</source>
         <translation type="unfinished"></translation>
     </message>
@@ -72,6 +93,47 @@
     <message>
         <location line="+14"/>
         <source>Create palette from image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Note deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CritiqueCard</name>
+    <message>
+        <location filename="../src/app/qml/CritiqueCard.qml" line="+63"/>
+        <source>Analyzing painting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source> • Auto-saved to Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CritiqueConfirmDialog</name>
+    <message>
+        <location filename="../src/app/qml/CritiqueConfirmDialog.qml" line="+14"/>
+        <source>Critique this painting?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Send for Critique</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -133,6 +195,39 @@
     </message>
 </context>
 <context>
+    <name>FineTunedCard</name>
+    <message>
+        <location filename="../src/app/qml/FineTunedCard.qml" line="+47"/>
+        <source>Fine-tuned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Fine-tuning...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>%1% %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Parts %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Add a paint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenerationOverlay</name>
     <message>
         <location filename="../src/app/qml/GenerationOverlay.qml" line="+71"/>
@@ -174,7 +269,7 @@
 <context>
     <name>ImageFilterControls</name>
     <message>
-        <location filename="../src/app/qml/ImageFilterControls.qml" line="+21"/>
+        <location filename="../src/app/qml/ImageFilterControls.qml" line="+22"/>
         <source>Posterize</source>
         <translation type="unfinished"></translation>
     </message>
@@ -273,6 +368,26 @@
     </message>
     <message>
         <location line="+29"/>
+        <source>Palette Reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shade what this palette cannot mix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Palette Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>See the photo in your palette&apos;s colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Paint Range</source>
         <translation type="unfinished"></translation>
     </message>
@@ -283,10 +398,121 @@
     </message>
 </context>
 <context>
+    <name>MentorIconButton</name>
+    <message>
+        <location filename="../src/app/qml/MentorIconButton.qml" line="+51"/>
+        <location line="+2"/>
+        <source>Mentor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MentorSheet</name>
+    <message>
+        <location filename="../src/app/qml/MentorSheet.qml" line="+61"/>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Critique (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Critique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Notes (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Ask me anything about mixing this color. I can help with recipes, troubleshooting, palette advice, and more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>No painting critiques yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Upload a painting to get AI feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Upload Painting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Note deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Ask Hueloom...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MixerRecipeCardContent</name>
     <message>
         <location filename="../src/app/qml/MixerRecipeCardContent.qml" line="+70"/>
         <source>Customize palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoteCard</name>
+    <message>
+        <location filename="../src/app/qml/NoteCard.qml" line="+175"/>
+        <source>Delete note</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotesEmptyState</name>
+    <message>
+        <location filename="../src/app/qml/NotesEmptyState.qml" line="+17"/>
+        <source>No saved notes yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Save mentor responses to review later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NotesSheet</name>
+    <message>
+        <location filename="../src/app/qml/NotesSheet.qml" line="+57"/>
+        <source>Saved Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Export</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -456,9 +682,60 @@
     </message>
 </context>
 <context>
+    <name>QuestionChips</name>
+    <message>
+        <location filename="../src/app/qml/QuestionChips.qml" line="+13"/>
+        <source>How can I improve this mix?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Why does this mix look muddy?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How do I get closer to my target color?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Why is this color hard to mix?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Are there alternative approaches to this color?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>What gaps does my palette have?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>How versatile is my current palette?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Can my palette handle skin tones well?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReachShareLine</name>
+    <message>
+        <location filename="../src/app/qml/ReachShareLine.qml" line="+18"/>
+        <source>%1 % within reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RecipeSection</name>
     <message>
-        <location filename="../src/app/qml/RecipeSection.qml" line="+52"/>
+        <location filename="../src/app/qml/RecipeSection.qml" line="+66"/>
         <source>Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -475,6 +752,12 @@
     <message>
         <location line="+22"/>
         <source>Finding recipe...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <location line="+1"/>
+        <source>Saved notes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -592,7 +875,7 @@
 <context>
     <name>SideRecipePanel</name>
     <message>
-        <location filename="../src/app/qml/SideRecipePanel.qml" line="+72"/>
+        <location filename="../src/app/qml/SideRecipePanel.qml" line="+77"/>
         <source>Color Recipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -636,6 +919,29 @@
     <message>
         <location line="+25"/>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInPromptDialog</name>
+    <message>
+        <location filename="../src/app/qml/SignInPromptDialog.qml" line="+24"/>
+        <source>Sign in required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Sign in to use AI recipes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -845,9 +1151,27 @@
     </message>
 </context>
 <context>
+    <name>hueloom::app::AiRecipeSession</name>
+    <message>
+        <location filename="../src/app/screens/ai_recipe_session.cpp" line="+14"/>
+        <source>AI unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No internet connection. AI features require internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Our AI service is temporarily unavailable. Please try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>hueloom::app::ColorPickerViewModel</name>
     <message>
-        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+196"/>
+        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+229"/>
         <source>The file dialog is not available.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -864,6 +1188,45 @@
     <message>
         <location line="+54"/>
         <source>Could not open the image: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>hueloom::app::MentorCommands</name>
+    <message>
+        <location filename="../src/app/screens/mentor_commands.cpp" line="+117"/>
+        <source>The notes could not be exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Notes exported to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>hueloom::app::MentorSession</name>
+    <message>
+        <location filename="../src/app/screens/mentor_session.cpp" line="+38"/>
+        <source>No internet connection. This feature requires internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Something went wrong. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>hueloom::app::NotesBook</name>
+    <message>
+        <location filename="../src/app/screens/notes_book.cpp" line="+66"/>
+        <source>Saved notes could not be read; new notes are not saved until this is fixed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Saved notes could not be read; a copy was kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -943,7 +1306,7 @@ for value studies and shape simplification.</source>
 <context>
     <name>hueloom::app::PaletteCommands</name>
     <message>
-        <location filename="../src/app/screens/palette_commands.cpp" line="+88"/>
+        <location filename="../src/app/screens/palette_commands.cpp" line="+99"/>
         <source>%1 deleted</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1016,7 +1379,7 @@ for value studies and shape simplification.</source>
 <context>
     <name>hueloom::app::PaletteSession</name>
     <message>
-        <location filename="../src/app/screens/palette_session.cpp" line="+327"/>
+        <location filename="../src/app/screens/palette_session.cpp" line="+333"/>
         <source>Failed to generate palette: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1024,7 +1387,7 @@ for value studies and shape simplification.</source>
 <context>
     <name>hueloom::app::SignInClient</name>
     <message>
-        <location filename="../src/app/services/sign_in_client.cpp" line="+17"/>
+        <location filename="../src/app/services/sign_in_client.cpp" line="+18"/>
         <source>No internet connection.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1039,7 +1402,7 @@ for value studies and shape simplification.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+30"/>
         <source>Too many attempts. Try again in %1 s.</source>
         <translation type="unfinished"></translation>
     </message>
