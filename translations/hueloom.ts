@@ -269,7 +269,7 @@
 <context>
     <name>ImageFilterControls</name>
     <message>
-        <location filename="../src/app/qml/ImageFilterControls.qml" line="+21"/>
+        <location filename="../src/app/qml/ImageFilterControls.qml" line="+22"/>
         <source>Posterize</source>
         <translation type="unfinished"></translation>
     </message>
@@ -368,6 +368,26 @@
     </message>
     <message>
         <location line="+29"/>
+        <source>Palette Reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shade what this palette cannot mix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Palette Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>See the photo in your palette&apos;s colours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Paint Range</source>
         <translation type="unfinished"></translation>
     </message>
@@ -705,6 +725,14 @@
     </message>
 </context>
 <context>
+    <name>ReachShareLine</name>
+    <message>
+        <location filename="../src/app/qml/ReachShareLine.qml" line="+18"/>
+        <source>%1 % within reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RecipeSection</name>
     <message>
         <location filename="../src/app/qml/RecipeSection.qml" line="+66"/>
@@ -847,7 +875,7 @@
 <context>
     <name>SideRecipePanel</name>
     <message>
-        <location filename="../src/app/qml/SideRecipePanel.qml" line="+77"/>
+        <location filename="../src/app/qml/SideRecipePanel.qml" line="+102"/>
         <source>Color Recipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1143,7 +1171,7 @@
 <context>
     <name>hueloom::app::ColorPickerViewModel</name>
     <message>
-        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+226"/>
+        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+229"/>
         <source>The file dialog is not available.</source>
         <translation type="unfinished"></translation>
     </message>

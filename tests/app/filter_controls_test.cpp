@@ -1,7 +1,8 @@
 // The filter surfaces' controls from the real QML module, on a real filter
 // session, driven with simulated clicks and keys on the offscreen platform:
 // which sliders show under which switch, their captions, the Sigma slider's
-// half steps, and the level slider that applies its value once it rests.
+// half steps, the level slider that applies its value once it rests, and the
+// palette views' switches with the share within reach under the one that is on.
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,11 +13,15 @@
 #include "common/task_pool.h"
 #include <memory>
 
+#include "palette_mixer/mix_generation.h"
+#include "palette_mixer/paint_catalog.h"
+#include "palette_mixer/shipped_mixer.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
 #include "screens/screen_settings.h"
 
 using namespace hueloom::app;
+namespace pm = hueloom::palette_mixer;
 
 namespace {
 
@@ -63,6 +68,10 @@ public:
         QQuickItem* item = find(slider)->findChild<QQuickItem*>(QStringLiteral("slider"));
         item->forceActiveFocus();
         for (int i = 0; i < times; ++i) QTest::keyClick(&view_, key);
+    }
+    bool checked(const QString& row) const { return find(row)->property("checked").toBool(); }
+    QString text(const QString& item) const {
+        return find(item)->findChild<QQuickItem*>(QString(), Qt::FindDirectChildrenOnly)->property("text").toString();
     }
     QStringList shownSliders() const {
         QStringList names;
@@ -125,6 +134,52 @@ private slots:
         for (int i = 0; i < sliders.size(); ++i)
             QCOMPARE(scene.caption(QStringLiteral("filterSlider_") + sliders[i]), captions[i]);
         if (clicks.contains(QStringLiteral("paintRange"))) QVERIFY(scene.settings.paintRangeEnabled());
+    }
+
+    // The two palette views are one filter at a time like the others; the
+    // share within reach shows under the switch that is on, once measured.
+    void thePaletteViewsShowTheirShareUnderTheirSwitch() {
+        ControlsScene scene;
+        QVERIFY(scene.ready());
+        // Warm lights and a saturated green: some of it the Zorn palette mixes, some not.
+        hueloom::imaging::PixelBuffer pixels(40, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                auto* p = pixels.pixel(x, y);
+                p[0] = x < 20 ? 220 : 10;
+                p[1] = x < 20 ? 180 : 200;
+                p[2] = x < 20 ? 150 : 40;
+                p[3] = 255;
+            }
+        QImage image(pixels.bytes.data(), 40, 20, 160, QImage::Format_RGBA8888);
+        scene.viewport.showPicture(std::move(pixels), image.copy());
+        std::vector<pm::PaintColor> paints;
+        for (const char* code : {"101", "119", "504", "129"})
+            paints.push_back(*pm::PaintCatalog::findByCode(pm::PaintCatalog::loadEmbedded(), code));
+        auto generated = pm::generatePalette(paints, pm::GenerationOptions{}, &pm::shippedMixer());
+        pm::precomputeOkLab(generated);
+        const auto mixes = std::make_shared<const pm::PreparedMixes>(
+            std::make_shared<const std::vector<pm::MixedColor>>(std::move(generated)), paints);
+        scene.filters.setMixesSource([mixes] { return mixes; });
+
+        scene.clickSwitch(QStringLiteral("filterSwitch_paletteReach"));
+        QVERIFY(scene.checked(QStringLiteral("filterSwitch_paletteReach")));
+        QTRY_VERIFY_WITH_TIMEOUT(scene.shown(QStringLiteral("reachShare_paletteReach")), 20000);
+        const int percent = scene.filters.reachPercent();
+        QVERIFY(percent > 0 && percent < 100);
+        QCOMPARE(scene.text(QStringLiteral("reachShare_paletteReach")), QStringLiteral("%1 % within reach").arg(percent));
+        QVERIFY(!scene.shown(QStringLiteral("reachShare_palettePreview")));
+
+        scene.clickSwitch(QStringLiteral("filterSwitch_palettePreview"));
+        QVERIFY(!scene.checked(QStringLiteral("filterSwitch_paletteReach")));
+        QVERIFY(scene.checked(QStringLiteral("filterSwitch_palettePreview")));
+        QVERIFY(!scene.shown(QStringLiteral("reachShare_paletteReach")));
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.filters.isProcessingFilter(), 20000);
+        QVERIFY(scene.shown(QStringLiteral("reachShare_palettePreview")));
+
+        scene.clickSwitch(QStringLiteral("filterSwitch_notan"));
+        QVERIFY(!scene.checked(QStringLiteral("filterSwitch_palettePreview")));
+        QVERIFY(!scene.shown(QStringLiteral("reachShare_palettePreview")));
     }
 
     // Sigma moves in half steps from 1.0 to 20.0, shown with one decimal.

@@ -10,15 +10,21 @@
 #include <QTest>
 #include "common/task_pool.h"
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <memory>
+#include <map>
 #include <set>
+#include <string>
 #include <stdexcept>
 #include <thread>
 
 #include "imaging/artistic_filters.h"
 #include "imaging/paint_range.h"
 #include "imaging/posterization.h"
+#include "palette_mixer/mix_generation.h"
+#include "palette_mixer/paint_catalog.h"
+#include "palette_mixer/shipped_mixer.h"
 #include "screens/filter_session.h"
 #include "screens/image_viewport.h"
 #include "screens/screen_settings.h"
@@ -27,6 +33,7 @@
 
 using namespace hueloom::app;
 namespace imaging = hueloom::imaging;
+namespace pm = hueloom::palette_mixer;
 
 namespace {
 
@@ -71,6 +78,25 @@ std::set<QRgb> distinctColours(const QImage& image) {
     return colours;
 }
 
+// The generated mixes of a palette of catalogue paints, made once per palette.
+std::shared_ptr<const pm::PreparedMixes> mixesOf(const std::vector<std::string>& codes) {
+    static std::map<std::vector<std::string>, std::shared_ptr<const pm::PreparedMixes>> made;
+    auto& mixes = made[codes];
+    if (!mixes) {
+        std::vector<pm::PaintColor> paints;
+        const auto& catalogue = pm::PaintCatalog::loadEmbedded();
+        for (const auto& code : codes) paints.push_back(*pm::PaintCatalog::findByCode(catalogue, code));
+        auto generated = pm::generatePalette(paints, pm::GenerationOptions{}, &pm::shippedMixer());
+        pm::precomputeOkLab(generated);
+        mixes = std::make_shared<const pm::PreparedMixes>(
+            std::make_shared<const std::vector<pm::MixedColor>>(std::move(generated)), paints);
+    }
+    return mixes;
+}
+// White, yellow ochre, cadmium red, ivory black; and white with black alone.
+const std::vector<std::string> kZorn{"101", "119", "504", "129"};
+const std::vector<std::string> kGreys{"101", "129"};
+
 // Delays or fails the background runs of one kind, as the tests ask.
 struct RunControl {
     std::atomic<int> filterRuns{0};
@@ -98,6 +124,8 @@ private:
     std::unique_ptr<ScreenSettings> settings_;
     std::unique_ptr<FilterSession> filters_;
     std::shared_ptr<RunControl> runs_;
+    // What the palette views measure against; none until a test gives some.
+    std::shared_ptr<const pm::PreparedMixes> mixes_;
 
     QString prefsPath() const { return dir_.filePath(QStringLiteral("preferences.json")); }
 
@@ -139,6 +167,8 @@ private slots:
         filters_->setBackgroundWorkObserver([runs](const char* kind) { runs->observe(kind); });
         viewport_->setBackgroundWorkObserver([runs](const char* kind) { runs->observe(kind); });
         filters_->setBrandCheck([] { return true; });
+        mixes_.reset();
+        filters_->setMixesSource([this] { return mixes_; });
         // The main screen shows the switches' views; so does this fixture.
         connect(settings_.get(), &ScreenSettings::changed, viewport_.get(), [this] {
             viewport_->setDisplayedViews(settings_->posterizationEnabled(), settings_->paintRangeEnabled());
@@ -183,6 +213,11 @@ private slots:
             << 63.5 << 11;
         QTest::newRow("an off switch of another filter changes nothing")
             << QStringList{"on:notan", "off:blur"} << "notan" << 50.0 << 4;
+        QTest::newRow("preview replaces reach")
+            << QStringList{"on:paletteReach", "on:palettePreview"} << "palettePreview" << 50.0 << 4;
+        QTest::newRow("notan replaces preview") << QStringList{"on:palettePreview", "on:notan"} << "notan" << 50.0 << 4;
+        QTest::newRow("reach replaces cutout, off leaves none")
+            << QStringList{"on:cutout", "on:paletteReach", "off:paletteReach"} << "none" << 50.0 << 4;
         QTest::newRow("unknown names are ignored")
             << QStringList{"on:quantization", "on:sharpen", "set:radius=3"} << "quantization" << 50.0 << 4;
     }
@@ -347,9 +382,12 @@ private slots:
         QTest::newRow("quantization") << "quantization";
         QTest::newRow("cutout") << "cutout";
         QTest::newRow("geometric cutout") << "geometricCutout";
+        QTest::newRow("palette reach") << "paletteReach";
+        QTest::newRow("palette preview") << "palettePreview";
     }
     void theShownPictureFollowsTheOrder() {
         QFETCH(QString, type);
+        mixes_ = mixesOf(kZorn);
         const auto compressed =
             imaging::compressPaintRange(fixturePixels().bytes, imaging::kPaintRangeMinL, imaging::kPaintRangeMaxL);
         filters_->setPaintRangeEnabled(true);
@@ -361,7 +399,7 @@ private slots:
         if (isPixelFilter(*imageFilterTypeFromName(type.toStdString()))) {
             // Pixel filters start from the compressed pixels.
             PixelFilterSource source{std::make_shared<const std::vector<std::uint8_t>>(compressed), kWidth, kHeight,
-                                     viewport_->pixelFilterSource()->imageNumber};
+                                     viewport_->pixelFilterSource()->imageNumber, mixes_};
             expected = runPixelFilter(filters_->state(), source).image;
         } else {
             expected = imageOf(imaging::posterizeLuminosity(compressed, 8), kWidth, kHeight);
@@ -370,6 +408,85 @@ private slots:
         const QImage shown = viewport_->displayImage();
         QCOMPARE(viewport_->sampleAt(QPointF(5, 5), 1)->rgb(),
                  shown.pixel(shown.width() * 5 / kWidth, shown.height() * 5 / kHeight));
+    }
+
+    // The palette views: the picture measured against the palette's mixes,
+    // shown like any filter's, with the share within reach beside it.
+    void paletteViewsShowTheirPictureAndShare_data() {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("reach") << "paletteReach";
+        QTest::newRow("preview") << "palettePreview";
+    }
+    void paletteViewsShowTheirPictureAndShare() {
+        QFETCH(QString, type);
+        mixes_ = mixesOf(kZorn);
+        QSignalSpy shareShown(filters_.get(), &FilterSession::reachChanged);
+        filters_->setFilterEnabled(type, true);
+        QVERIFY(filters_->isProcessingFilter());
+        waitForFilter();
+        auto source = *viewport_->pixelFilterSource();
+        source.mixes = mixes_;
+        const PixelFilterOutput expected = runPixelFilter(filters_->state(), source);
+        QVERIFY(expected.withinReach);
+        QCOMPARE(viewport_->displayImage(), expected.image);
+        QVERIFY(bytesOf(viewport_->displayImage()) != fixturePixels().bytes);
+        QCOMPARE(filters_->reachPercent(), static_cast<int>(std::lround(*expected.withinReach * 100)));
+        QCOMPARE(shareShown.count(), 1);
+        // A pick samples the view.
+        const QImage shown = viewport_->displayImage();
+        QCOMPARE(viewport_->sampleAt(QPointF(50, 10), 1)->rgb(), shown.pixel(50, 10));
+        // Another filter hides the share.
+        filters_->setFilterEnabled("grayscale", true);
+        QCOMPARE(filters_->reachPercent(), -1);
+    }
+
+    // New mixes (another palette, or the same one made again) measure the
+    // picture again; while another filter is on they start nothing.
+    void theViewsFollowThePalettesMixes() {
+        mixes_ = mixesOf(kZorn);
+        filters_->setFilterEnabled("palettePreview", true);
+        waitForFilter();
+        const QImage zornPreview = viewport_->displayImage();
+
+        mixes_ = mixesOf(kGreys);
+        filters_->paletteMixesChanged();
+        QVERIFY(filters_->isProcessingFilter());
+        waitForFilter();
+        auto source = *viewport_->pixelFilterSource();
+        source.mixes = mixes_;
+        const PixelFilterOutput greys = runPixelFilter(filters_->state(), source);
+        QCOMPARE(viewport_->displayImage(), greys.image);
+        QVERIFY(viewport_->displayImage() != zornPreview);
+        QCOMPARE(filters_->reachPercent(), static_cast<int>(std::lround(*greys.withinReach * 100)));
+
+        filters_->setFilterEnabled("notan", true);
+        waitForFilter();
+        const int runs = runs_->filterRuns.load();
+        mixes_ = mixesOf(kZorn);
+        filters_->paletteMixesChanged();
+        QVERIFY(!filters_->isProcessingFilter());
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(runs_->filterRuns.load(), runs);
+        QCOMPARE(distinctColours(viewport_->displayImage()).size(), std::size_t{2});
+    }
+
+    // Before the palette has mixes a view shows the plain picture (not the
+    // filter before it) and no spinner; the mixes' arrival starts its run.
+    void aViewWaitsForTheMixes() {
+        filters_->setFilterEnabled("notan", true);
+        waitForFilter();
+        filters_->setFilterEnabled("paletteReach", true);
+        QVERIFY(!filters_->isProcessingFilter());
+        QCOMPARE(bytesOf(viewport_->displayImage()), fixturePixels().bytes);
+        QCOMPARE(filters_->reachPercent(), -1);
+
+        mixes_ = mixesOf(kZorn);
+        filters_->paletteMixesChanged();
+        QVERIFY(filters_->isProcessingFilter());
+        waitForFilter();
+        QVERIFY(filters_->reachPercent() >= 0);
+        QVERIFY(bytesOf(viewport_->displayImage()) != fixturePixels().bytes);
     }
 
     // Switches re-sample the pick only once their pictures exist.

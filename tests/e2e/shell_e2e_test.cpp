@@ -733,7 +733,9 @@ private slots:
             {"quantization", 4, 1, "ImageFilters: quantization shown"},
             {"cutout", 5, 2, "ImageFilters: cutout shown"},
             {"geometric cutout", 6, 2, "ImageFilters: geometricCutout shown"},
-            {"paint range", 7, 0, {}},
+            {"palette reach", 7, 0, "ImageFilters: paletteReach shown"},
+            {"palette preview", 8, 0, "ImageFilters: palettePreview shown"},
+            {"paint range", 9, 0, {}},
         };
         for (const Row& row : rows) {
             QImage before = plain;
@@ -742,6 +744,9 @@ private slots:
             settle(row.shownLog, shown);
             QImage after = screenshot(screen, frame, QStringLiteral("41-%1-on").arg(QLatin1String(row.name)));
             QVERIFY2(changed(before, after) > 0.02, qPrintable(QStringLiteral("%1 changed nothing").arg(QLatin1String(row.name))));
+            if (row.shownLog.startsWith("ImageFilters: palette")) {
+                QVERIFY2(app.log().contains("% within reach"), app.log().constData());
+            }
             for (int slider = 0; slider < row.sliders; ++slider) {
                 before = after;
                 shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);

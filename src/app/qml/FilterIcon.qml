@@ -1,7 +1,7 @@
 // The filter switches' icons, drawn as lines on a 24-unit grid: "gradient"
 // (posterize), "blur", "tonality" (grayscale), "contrast" (notan), "mosaic"
-// (quantization), "scissors" (cutout), "dashboard" (geometric cutout) and
-// "photo_filter" (paint range).
+// (quantization), "scissors" (cutout), "dashboard" (geometric cutout),
+// "palette_reach", "palette_preview" and "photo_filter" (paint range).
 import QtQuick
 
 Canvas {
@@ -98,6 +98,27 @@ Canvas {
             ctx.quadraticCurveTo(11.4, 12.6, 7, 12)
             ctx.quadraticCurveTo(11.4, 11.4, 12, 7)
             ctx.fill()
+            break
+        case "palette_reach":
+            // A circle whose right half is hatched: what lies beyond the palette.
+            circle(ctx, 12, 12, 8.5, false)
+            ctx.beginPath()
+            ctx.moveTo(12, 3.5); ctx.lineTo(12, 20.5)
+            ctx.moveTo(12, 8); ctx.lineTo(16.5, 4.8)
+            ctx.moveTo(12, 13); ctx.lineTo(19.6, 7.6)
+            ctx.moveTo(12, 18); ctx.lineTo(20.3, 12.2)
+            ctx.moveTo(15.5, 19.8); ctx.lineTo(19.2, 17.2)
+            ctx.stroke()
+            break
+        case "palette_preview":
+            // A painter's palette: an oval with a thumb hole and three dabs.
+            ctx.beginPath()
+            ctx.ellipse(3, 5, 18, 14)
+            ctx.stroke()
+            circle(ctx, 15.5, 15, 1.8, false)
+            circle(ctx, 8, 10, 1.5, true)
+            circle(ctx, 12, 8.5, 1.5, true)
+            circle(ctx, 16, 10, 1.5, true)
             break
         }
     }

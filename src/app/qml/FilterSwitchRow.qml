@@ -45,6 +45,9 @@ Item {
             text: row.subtitle
             color: AppTheme.onSurfaceVariant
             font.pixelSize: 12
+            // A long subtitle takes a second line rather than losing its end.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
     }

@@ -1,5 +1,6 @@
 // The filter surfaces' controls, top to bottom: Posterize, Blur, Grayscale,
-// Notan, Quantization, Cutout, Geometric Cutout and Paint Range, each slider
+// Notan, Quantization, Cutout, Geometric Cutout, Palette Reach, Palette
+// Preview and Paint Range, each slider (or the palette's share within reach)
 // right under its switch and only while that switch is on. One filter is on
 // at a time; Posterize and Paint Range go with any of them.
 import QtQuick
@@ -167,6 +168,38 @@ Column {
         to: 10
         value: controls.filters.geometricEdgeSimplicity
         onMoved: value => controls.filters.setParameter("geometricEdgeSimplicity", value)
+    }
+
+    FilterSwitchRow {
+        objectName: "filterSwitch_paletteReach"
+        width: controls.width
+        title: qsTr("Palette Reach")
+        subtitle: qsTr("Shade what this palette cannot mix")
+        iconName: "palette_reach"
+        checked: controls.activeFilter === "paletteReach"
+        onToggled: on => controls.filters.setFilterEnabled("paletteReach", on)
+    }
+    ReachShareLine {
+        objectName: "reachShare_paletteReach"
+        width: controls.width
+        visible: controls.activeFilter === "paletteReach" && controls.filters.reachPercent >= 0
+        percent: controls.filters.reachPercent
+    }
+
+    FilterSwitchRow {
+        objectName: "filterSwitch_palettePreview"
+        width: controls.width
+        title: qsTr("Palette Preview")
+        subtitle: qsTr("See the photo in your palette's colours")
+        iconName: "palette_preview"
+        checked: controls.activeFilter === "palettePreview"
+        onToggled: on => controls.filters.setFilterEnabled("palettePreview", on)
+    }
+    ReachShareLine {
+        objectName: "reachShare_palettePreview"
+        width: controls.width
+        visible: controls.activeFilter === "palettePreview" && controls.filters.reachPercent >= 0
+        percent: controls.filters.reachPercent
     }
 
     FilterSwitchRow {

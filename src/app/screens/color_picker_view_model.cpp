@@ -74,6 +74,9 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
     // Unlike a new radius, this leaves the panels as they are (the filters panel stays open).
     connect(_filters, &FilterSession::pickResampleRequested, this, [this] { _resamplePick(false); });
     _filters->setBrandCheck([this] { return _palette->hasBrand(); });
+    // The palette views measure the picture against the selected palette's mixes.
+    _filters->setMixesSource([this] { return _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr; });
+    connect(_palette, &PaletteSession::mixesChanged, _filters, &FilterSession::paletteMixesChanged);
     // Another palette, or its mixes arriving: the pick is worked out again.
     connect(_palette, &PaletteSession::selectionEdited, this, &ColorPickerViewModel::_recalculatePick);
     connect(_palette, &PaletteSession::mixesChanged, this, &ColorPickerViewModel::_recalculatePick);

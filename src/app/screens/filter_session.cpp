@@ -59,6 +59,8 @@ void FilterSession::setFilterState(const ImageFilterState& state) {
     if (state.type != _state.type) {
         appLog(QStringLiteral("ImageFilters: %1 on").arg(QLatin1String(imageFilterTypeName(state.type))));
     }
+    // The share belongs to the palette views; another filter hides it.
+    if (!isPaletteView(state.type)) _setReachPercent(-1);
     _state = state;
     emit stateChanged();
     _viewport->setFilteredViewShown(isPixelFilter(state.type));
@@ -77,15 +79,36 @@ void FilterSession::reset() {
     _newestRunInFlight = false;
     _runPending = false;
     _state = kDefaultImageFilterState;
+    _setReachPercent(-1);
     emit stateChanged();
     _viewport->setFilteredViewShown(false);
     _viewport->clearFilterOutput();
     _setProcessing(false);
 }
 
+void FilterSession::paletteMixesChanged() {
+    if (isPaletteView(_state.type)) _processPixelFilter();
+}
+
+std::optional<PixelFilterSource> FilterSession::_filterSource() const {
+    auto source = _viewport->pixelFilterSource();
+    if (source && isPaletteView(_state.type)) {
+        source->mixes = _mixesSource ? _mixesSource() : nullptr;
+        // Without mixes there is nothing to measure against; their arrival starts the run.
+        if (!source->mixes || source->mixes->size() == 0) return std::nullopt;
+    }
+    return source;
+}
+
 void FilterSession::_processPixelFilter() {
-    const auto source = _viewport->pixelFilterSource();
-    if (!source) return;
+    const auto source = _filterSource();
+    if (!source) {
+        // A palette view waiting for its mixes shows the picture, not the
+        // previous filter's output; a run of another filter no longer counts.
+        if (isPaletteView(_state.type)) _viewport->clearFilterOutput();
+        if (!_newestRunInFlight) _setProcessing(false);
+        return;
+    }
     _setProcessing(true);
     // A change while the same filter runs waits for it: the newest settings
     // then run once, and the steps in between are never computed.
@@ -123,6 +146,10 @@ void FilterSession::_onRunFinished(quint64 runId, ImageFilterType type, std::opt
                    .arg(QLatin1String(imageFilterTypeName(type))) +
                backgroundErrorText(error));
     } else if (_state.type == type && _viewport->showFilterOutput(*output)) {
+        if (output->withinReach) {
+            _setReachPercent(static_cast<int>(std::lround(*output->withinReach * 100.0)));
+            appLog(QStringLiteral("ImageFilters: %1 % within reach").arg(_reachPercent));
+        }
         appLog(QStringLiteral("ImageFilters: %1 shown, %2 x %3")
                    .arg(QLatin1String(imageFilterTypeName(type)))
                    .arg(output->width)
@@ -131,13 +158,19 @@ void FilterSession::_onRunFinished(quint64 runId, ImageFilterType type, std::opt
     if (!newest) return;
     if (_runPending && isPixelFilter(_state.type)) {
         _runPending = false;
-        if (const auto source = _viewport->pixelFilterSource()) {
+        if (const auto source = _filterSource()) {
             _startRun(_state, *source);
             return;
         }
     }
     _runPending = false;
     _setProcessing(false);
+}
+
+void FilterSession::_setReachPercent(int percent) {
+    if (_reachPercent == percent) return;
+    _reachPercent = percent;
+    emit reachChanged();
 }
 
 void FilterSession::_setProcessing(bool on) {

@@ -13,11 +13,17 @@
 // the same filter wait as one pending run of the newest settings. A result
 // is shown only while its filter type is still the active one and its
 // picture still the open one.
+//
+// The palette views (reach, preview) are filters like the others, measured
+// against the selected palette's mixes: they wait while there are none, and
+// run again whenever the mixes change.
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "screens/image_filter_state.h"
 #include "screens/pixel_filter_run.h"
@@ -44,6 +50,9 @@ class FilterSession : public QObject {
     Q_PROPERTY(bool isProcessingFilter READ isProcessingFilter NOTIFY processingChanged)
     // The level the slider shows: the one being dragged, else the stored one.
     Q_PROPERTY(int posterizationLevelShown READ posterizationLevelShown NOTIFY levelShownChanged)
+    // The share of the picture a palette view found within reach, in whole
+    // percent; −1 while no palette view has shown its picture.
+    Q_PROPERTY(int reachPercent READ reachPercent NOTIFY reachChanged)
 
 public:
     // The level slider's value is applied once it has rested this long.
@@ -55,6 +64,11 @@ public:
     // The paint range needs the paints' brand; without one only the switch changes.
     void setBrandCheck(std::function<bool()> hasBrand) { _hasBrand = std::move(hasBrand); }
     void setLevelDebounceMs(int ms) { _levelTimer.setInterval(ms); }
+    // The selected palette's mixes, or null while it has none.
+    using MixesSource = std::function<std::shared_ptr<const palette_mixer::PreparedMixes>()>;
+    void setMixesSource(MixesSource source) { _mixesSource = std::move(source); }
+    // The palette's mixes changed: an active palette view is measured again.
+    void paletteMixesChanged();
 
     const ImageFilterState& state() const { return _state; }
     // A new filter state from a surface: blur and grayscale are drawn by the
@@ -85,8 +99,10 @@ public:
     int geometricEdgeSimplicity() const { return _state.geometricEdgeSimplicity; }
     bool isProcessingFilter() const { return _isProcessingFilter; }
     int posterizationLevelShown() const;
+    int reachPercent() const { return _reachPercent; }
 
 signals:
+    void reachChanged();
     void stateChanged();
     void processingChanged();
     void levelShownChanged();
@@ -96,6 +112,8 @@ signals:
 
 private:
     void _processPixelFilter();
+    std::optional<PixelFilterSource> _filterSource() const;
+    void _setReachPercent(int percent);
     void _startRun(const ImageFilterState& state, const PixelFilterSource& source);
     void _onRunFinished(quint64 runId, ImageFilterType type, std::optional<PixelFilterOutput> output,
                         std::exception_ptr error);
@@ -106,6 +124,8 @@ private:
     ImageViewport* _viewport;
     ScreenSettings* _settings;
     std::function<bool()> _hasBrand;
+    MixesSource _mixesSource;
+    int _reachPercent = -1;
     BackgroundWorkObserver _observer;
     ImageFilterState _state = kDefaultImageFilterState;
     bool _isProcessingFilter = false;

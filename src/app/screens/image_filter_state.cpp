@@ -8,7 +8,7 @@ namespace hueloom::app {
 
 namespace {
 
-constexpr std::array<std::pair<ImageFilterType, const char*>, 7> kTypeNames = {{
+constexpr std::array<std::pair<ImageFilterType, const char*>, 9> kTypeNames = {{
     {ImageFilterType::none, "none"},
     {ImageFilterType::blur, "blur"},
     {ImageFilterType::grayscale, "grayscale"},
@@ -16,6 +16,8 @@ constexpr std::array<std::pair<ImageFilterType, const char*>, 7> kTypeNames = {{
     {ImageFilterType::quantization, "quantization"},
     {ImageFilterType::cutout, "cutout"},
     {ImageFilterType::geometricCutout, "geometricCutout"},
+    {ImageFilterType::paletteReach, "paletteReach"},
+    {ImageFilterType::palettePreview, "palettePreview"},
 }};
 
 std::string oneDecimal(double value) {
@@ -46,7 +48,11 @@ std::string imageFilterTypeText(ImageFilterType type) {
 
 bool isPixelFilter(ImageFilterType type) {
     return type == ImageFilterType::notan || type == ImageFilterType::quantization ||
-           type == ImageFilterType::cutout || type == ImageFilterType::geometricCutout;
+           type == ImageFilterType::cutout || type == ImageFilterType::geometricCutout || isPaletteView(type);
+}
+
+bool isPaletteView(ImageFilterType type) {
+    return type == ImageFilterType::paletteReach || type == ImageFilterType::palettePreview;
 }
 
 ImageFilterState ImageFilterState::copyWith(const ImageFilterChange& change) const {

@@ -15,7 +15,17 @@
 
 namespace hueloom::app {
 
-enum class ImageFilterType { none, blur, grayscale, notan, quantization, cutout, geometricCutout };
+enum class ImageFilterType {
+    none,
+    blur,
+    grayscale,
+    notan,
+    quantization,
+    cutout,
+    geometricCutout,
+    paletteReach,    // the picture with what the palette cannot mix shaded
+    palettePreview,  // the picture in the palette's closest mixtures
+};
 
 // "none", "blur", …, "geometricCutout": the name QML and the logs use.
 const char* imageFilterTypeName(ImageFilterType type);
@@ -23,9 +33,12 @@ std::optional<ImageFilterType> imageFilterTypeFromName(const std::string& name);
 // "ImageFilterType.notan"
 std::string imageFilterTypeText(ImageFilterType type);
 
-// Notan, quantization, cutout and geometric cutout compute new pixels (which a
-// pick then samples); blur and grayscale are only drawn by the image view.
+// Notan, quantization, cutout, geometric cutout and the two palette views
+// compute new pixels (which a pick then samples); blur and grayscale are only
+// drawn by the image view.
 bool isPixelFilter(ImageFilterType type);
+// The palette views, which need the palette's mixes besides the pixels.
+bool isPaletteView(ImageFilterType type);
 
 // The fields copyWith replaces; an empty field keeps the current value.
 struct ImageFilterChange {

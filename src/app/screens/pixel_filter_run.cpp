@@ -3,10 +3,35 @@
 #include "common/errors.h"
 #include "imaging/artistic_filters.h"
 #include "imaging/geometric_cutout.h"
+#include "palette_mixer/mixture_index.h"
+#include "palette_mixer/palette_reach.h"
+#include "palette_mixer/shipped_mixer.h"
 
 namespace hueloom::app {
 
 namespace {
+
+namespace pm = palette_mixer;
+
+struct Filtered {
+    imaging::PixelBuffer pixels;
+    std::optional<double> withinReach;
+};
+
+// The reach is measured on the pixels shown; both views come from the same measure.
+Filtered paletteView(ImageFilterType type, const PixelFilterSource& source) {
+    if (!source.mixes || source.mixes->size() == 0) {
+        throw InvalidArgumentError("mixes", 0, "the palette has no mixes yet");
+    }
+    const imaging::PixelBuffer picture(*source.data, source.width, source.height);
+    const auto index = pm::MixtureIndex::of(*source.mixes);
+    const auto reach = pm::measureReach(picture, *source.mixes, index, pm::shippedMixer());
+    Filtered filtered;
+    filtered.pixels = type == ImageFilterType::paletteReach ? pm::shadeOutOfReach(picture, reach)
+                                                            : pm::palettePreview(picture, reach);
+    filtered.withinReach = reach.within04;
+    return filtered;
+}
 
 imaging::PixelBuffer filterPixels(const ImageFilterState& state, const PixelFilterSource& source) {
     const auto& bytes = *source.data;
@@ -28,6 +53,8 @@ imaging::PixelBuffer filterPixels(const ImageFilterState& state, const PixelFilt
             message.edgeSimplicity = state.geometricEdgeSimplicity;
             return imaging::geometricCutoutFilter(message);
         }
+        case ImageFilterType::paletteReach:
+        case ImageFilterType::palettePreview:
         case ImageFilterType::none:
         case ImageFilterType::blur:
         case ImageFilterType::grayscale:
@@ -42,8 +69,11 @@ PixelFilterOutput runPixelFilter(const ImageFilterState& state, const PixelFilte
     if (!source.data || source.width <= 0 || source.height <= 0) {
         throw InvalidArgumentError("width", source.width, "no picture to filter");
     }
-    imaging::PixelBuffer filtered = filterPixels(state, source);
+    Filtered run = isPaletteView(state.type) ? paletteView(state.type, source)
+                                             : Filtered{filterPixels(state, source), std::nullopt};
+    imaging::PixelBuffer& filtered = run.pixels;
     PixelFilterOutput output;
+    output.withinReach = run.withinReach;
     output.width = filtered.width;
     output.height = filtered.height;
     output.imageNumber = source.imageNumber;

@@ -1,5 +1,6 @@
 #pragma once
-// One run of a pixel filter (notan, quantization, cutout, geometric cutout),
+// One run of a pixel filter (notan, quantization, cutout, geometric cutout,
+// and the palette's reach and preview),
 // the work the main screen does in the background for every change of the
 // filter settings: the core filter on the source pixels, and the displayable
 // image of its output made on the same worker, so the interface thread only
@@ -7,9 +8,11 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "imaging/image_loader.h"
+#include "palette_mixer/prepared_mixes.h"
 #include "screens/image_filter_state.h"
 
 namespace hueloom::app {
@@ -21,6 +24,8 @@ struct PixelFilterSource {
     int width = 0;
     int height = 0;
     std::uint64_t imageNumber = 0;
+    // The selected palette's mixes, which the palette views measure against.
+    std::shared_ptr<const palette_mixer::PreparedMixes> mixes;
 };
 
 struct PixelFilterOutput {
@@ -29,10 +34,13 @@ struct PixelFilterOutput {
     int height = 0;
     QImage image;
     std::uint64_t imageNumber = 0;
+    // Of a palette view: the share of the picture's pixels within ΔE 0.04 of
+    // a mixture, the distance up to which the reach view shades nothing.
+    std::optional<double> withinReach;
 };
 
-// Throws InvalidArgumentError for a state that is no pixel filter or a source
-// without pixels.
+// Throws InvalidArgumentError for a state that is no pixel filter, a source
+// without pixels, or a palette view without mixes.
 PixelFilterOutput runPixelFilter(const ImageFilterState& state, const PixelFilterSource& source);
 
 }  // namespace hueloom::app
