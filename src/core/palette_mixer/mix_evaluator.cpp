@@ -25,7 +25,10 @@ void inPaletteOrder(Proportions& mixture) {
 std::optional<Proportions> proportionsOfRecipe(const RecipeParts& recipe, std::span<const PaintColor> palette) {
     Proportions p;
     double total = 0;
-    for (const auto& [code, part] : recipe) {
+    for (const auto& entry : recipe) {
+        // Named, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const auto& code = entry.first;
+        const auto part = entry.second;
         const auto it = std::find_if(palette.begin(), palette.end(), [&](const PaintColor& c) { return c.code == code; });
         if (it == palette.end()) return std::nullopt;
         p.paints.push_back(static_cast<std::size_t>(it - palette.begin()));
