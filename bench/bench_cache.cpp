@@ -155,29 +155,34 @@ void CacheWriteJsonBefore(benchmark::State& state) {
 }
 
 // A palette edit as the application meets it: the earlier run's file is read
-// for its predictions, then the new palette is generated reusing them.
-void EditReusingPredictions(benchmark::State& state, std::size_t before, std::size_t after) {
+// for what it offers the new palette (its run narrowed when paints were only
+// taken out, else its predictions), then the new palette is generated
+// reusing them. `narrowing` false shows the earlier way, which always
+// generated reusing the predictions.
+void EditReusingPredictions(benchmark::State& state, std::size_t before, std::size_t after, bool narrowing) {
     const pm::GenerationCache cache(folder(), kFingerprint);
     cache.save("edit", data(before), run(before).predictions);
     const auto palette = paints(after);
+    const auto edit = [&] {
+        auto lookup = narrowing ? cache.lookup("edit", "v3_other", palette, kOptions) : cache.lookup("edit", "v3_other");
+        if (lookup.narrowed) return std::move(*lookup.narrowed);
+        if (!lookup.reusable) throw std::runtime_error("nothing to reuse");
+        return pm::generatePaletteReusing(palette, kOptions, &mixer(), lookup.reusable.get());
+    };
     std::size_t predicted = 0;
     for (auto _ : state) {
-        const auto lookup = cache.lookup("edit", "v3_other");
-        if (!lookup.reusable) state.SkipWithError("nothing to reuse");
-        const auto edited = pm::generatePaletteReusing(palette, kOptions, &mixer(), lookup.reusable.get());
+        const auto edited = edit();
         predicted = edited.predictedCount;
         benchmark::DoNotOptimize(edited.mixes.data());
     }
-    if (pm::generatePaletteReusing(palette, kOptions, &mixer(), cache.lookup("edit", "v3_other").reusable.get()).mixes !=
-        run(after).mixes) {
-        state.SkipWithError("the incremental result differs from a full regeneration");
-    }
+    if (edit().mixes != run(after).mixes) state.SkipWithError("the edited result differs from a full regeneration");
     state.counters["predicted"] = static_cast<double>(predicted);
     state.counters["mixtures"] = static_cast<double>(run(after).mixes.size());
 }
 
-void AddFifteenthPaint(benchmark::State& state) { EditReusingPredictions(state, 14, 15); }
-void RemoveFifteenthPaint(benchmark::State& state) { EditReusingPredictions(state, 15, 14); }
+void AddFifteenthPaint(benchmark::State& state) { EditReusingPredictions(state, 14, 15, true); }
+void RemoveFifteenthPaint(benchmark::State& state) { EditReusingPredictions(state, 15, 14, true); }
+void RemoveFifteenthPaintBefore(benchmark::State& state) { EditReusingPredictions(state, 15, 14, false); }
 
 // The full regeneration each edit used to cost.
 void RegenerateFull(benchmark::State& state) {
@@ -193,6 +198,7 @@ BENCHMARK(CacheWriteBinary)->Arg(4)->Arg(10)->Arg(15)->Unit(benchmark::kMillisec
 BENCHMARK(CacheWriteJsonBefore)->Arg(4)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AddFifteenthPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RemoveFifteenthPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RemoveFifteenthPaintBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RegenerateFull)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 HUELOOM_BENCHMARK_MAIN()

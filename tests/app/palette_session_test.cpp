@@ -309,6 +309,50 @@ private slots:
                                 .arg(secondCount - firstCount));
     }
 
+    // Taking a paint out of the painter's palette runs no generation: the
+    // earlier file's mixtures without it are shown and stored under the new
+    // palette's signature.
+    void removingAPaintPredictsNothing() {
+        auto lines = std::make_shared<QStringList>();
+        auto linesMutex = std::make_shared<std::mutex>();
+        hueloom::log::setSink([lines, linesMutex](std::string_view line) {
+            const std::lock_guard lock(*linesMutex);
+            lines->append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        });
+        struct RestoreLog {
+            ~RestoreLog() { hueloom::log::setSink({}); }
+        } restore;
+        auto generations = [&] {
+            const std::lock_guard lock(*linesMutex);
+            return static_cast<int>(lines->filter(QStringLiteral("GenerationService: ")).size());
+        };
+
+        _storage->saveCustomPalettes({pm::CustomPaletteData::create("custom_1", "Mine", kZornCodes)});
+        auto session = makeSession();
+        session->setIncludeQuaternary(false);
+        session->load();
+        QVERIFY(session->selectPalette(QStringLiteral("custom_1")));
+        const pm::GenerationOptions options{.includeTertiary = true, .includeQuaternary = false, .steps = 13};
+        QTRY_VERIFY_WITH_TIMEOUT(cacheWritten(QStringLiteral("custom_1")) &&
+                                     session->mixCount() == static_cast<int>(pm::mixtureCount(4, options)),
+                                 60000);
+        hueloom::TaskPool::shared().waitUntilIdle();
+        const int generationsBefore = generations();
+        QVERIFY(generationsBefore >= 1);
+
+        const std::vector<std::string> three = {kZornCodes[0], kZornCodes[2], kZornCodes[3]};
+        session->applyBuilderResult(three, QStringLiteral("custom_1"), QStringLiteral("Mine"));
+        QTRY_COMPARE_WITH_TIMEOUT(session->mixCount(), static_cast<int>(pm::mixtureCount(3, options)), 60000);
+        hueloom::TaskPool::shared().waitUntilIdle();
+        QCOMPARE(generations(), generationsBefore);
+        const pm::GenerationCache cache(cacheDir().toStdString(), pm::shippedEngineFingerprint());
+        const auto stored = cache.load("custom_1");
+        QVERIFY(stored.has_value());
+        QCOMPARE(QString::fromStdString(stored->signature),
+                 QString::fromStdString(pm::GeneratedPaletteData::createSignature(three, options)));
+        QCOMPARE(stored->mixes.size(), static_cast<std::size_t>(pm::mixtureCount(3, options)));
+    }
+
     // The first generation is still waiting for its weights when a second one
     // starts: the first answers "superseded" at once, which ends the first
     // wait but shows nothing, and its worker skips the work.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +11,8 @@
 #include "common/portable_random.h"
 #include "core_reference/mix_generation_one_by_one.h"
 #include "palette_mixer/conversions.h"
+#include "palette_mixer/generation_cache.h"
+#include "palette_mixer/generation_narrowing.h"
 #include "palette_mixer/mix_generation.h"
 #include "support/random_mixer_weights.h"
 
@@ -257,6 +262,19 @@ std::optional<std::uint64_t> applyEdit(Edit edit, PaletteState& state, hueloom::
     return std::nullopt;
 }
 
+// The earlier run narrowed to `palette`, its kept mixtures taken from its
+// mixes as the cache takes them from its file.
+std::optional<pm::GenerationRun> narrowed(const pm::GenerationRun& earlier, std::span<const pm::PaintColor> palette,
+                                          const pm::GenerationOptions& options) {
+    const std::size_t before = std::min(earlier.predictions.paintOkLab.size(), earlier.mixes.size());
+    const auto kept = pm::narrowing(earlier.predictions, std::span(earlier.mixes).first(before), palette, options);
+    if (!kept) return std::nullopt;
+    pm::GenerationRun run;
+    for (const std::size_t k : kept->kept) run.mixes.push_back(earlier.mixes.at(k));
+    run.predictions = kept->predictions;
+    return run;
+}
+
 }  // namespace
 
 // Each run reuses the previous run's predictions and must give exactly the
@@ -296,6 +314,13 @@ TEST(IncrementalGeneration, EqualsAFullRegenerationAfterRandomEdits) {
             }
             EXPECT_EQ(edited.predictions, full.predictions) << where;
             EXPECT_LE(edited.predictedCount, full.predictedCount) << where;
+            if (edit == Edit::RemovePaint && state.paints.size() >= 2) {
+                // A removal needs not even the lookup: the earlier run narrows to it.
+                const auto kept = narrowed(previous, state.paints, state.options);
+                ASSERT_TRUE(kept.has_value()) << where;
+                EXPECT_EQ(kept->mixes, full.mixes) << where;
+                EXPECT_EQ(kept->predictions, full.predictions) << where;
+            }
             if (expectedPredictions) {
                 EXPECT_EQ(edited.predictedCount, *expectedPredictions) << where;
             }
@@ -317,4 +342,87 @@ TEST(IncrementalGeneration, KnownPredictionsSupplyTheColours) {
     EXPECT_EQ(reused.predictedCount, 0u);
     EXPECT_EQ(reused.mixes[palette.size() + 1].hex, "#010203");
     EXPECT_EQ(reused.mixes[palette.size() + 2], full.mixes[palette.size() + 2]);
+}
+
+// Narrowing takes an earlier run's records as they are, so it must refuse
+// every edit that is not a plain removal: anything else would show mixtures
+// a full generation would not make.
+TEST(NarrowedGeneration, OnlyARemovalWithTheSameOptionsIsNarrowed) {
+    const std::vector<pm::PaintColor> six(paints().begin(), paints().begin() + 6);
+    const auto options = allKinds(4);
+    const auto earlier = pm::generatePaletteReusing(six, options, &mixer(), nullptr);
+    const auto without = [&](std::vector<std::size_t> dropped) {
+        std::vector<pm::PaintColor> kept;
+        for (std::size_t i = 0; i < six.size(); ++i) {
+            if (std::find(dropped.begin(), dropped.end(), i) == dropped.end()) kept.push_back(six[i]);
+        }
+        return kept;
+    };
+    auto swapped = without({2});
+    std::swap(swapped[0], swapped[1]);
+    auto renamed = without({2});
+    renamed[1].name += " Hue";  // same first word: only the base entry tells
+    auto recoloured = without({2});
+    recoloured[3].hex = "#010203";
+    auto foreign = without({2});
+    foreign[3] = paints()[8];
+
+    const struct {
+        const char* label;
+        std::vector<pm::PaintColor> palette;
+        pm::GenerationOptions options;
+        bool narrowed;
+    } cases[] = {
+        {"one paint taken out", without({2}), options, true},
+        {"the first and the last taken out", without({0, 5}), options, true},
+        {"all but two taken out", without({1, 2, 3, 4}), options, true},
+        {"all but one taken out", without({0, 1, 2, 3, 4}), options, false},
+        {"nothing taken out", six, options, false},
+        {"other steps", without({2}), allKinds(5), false},
+        {"without triples", without({2}), quadruplesToo(4), false},
+        {"without quadruples", without({2}), triplesToo(4), false},
+        {"two paints swapped", swapped, options, false},
+        {"a paint renamed", renamed, options, false},
+        {"a paint recoloured", recoloured, options, false},
+        {"a paint from outside", foreign, options, false},
+    };
+    for (const auto& c : cases) {
+        const auto kept = narrowed(earlier, c.palette, c.options);
+        ASSERT_EQ(kept.has_value(), c.narrowed) << c.label;
+        if (!kept) continue;
+        const auto full = pm::generatePaletteReusing(c.palette, c.options, &mixer(), nullptr);
+        EXPECT_EQ(kept->mixes, full.mixes) << c.label;
+        EXPECT_EQ(kept->predictions, full.predictions) << c.label;
+    }
+
+    // Predictions that do not cover the run cannot say which records to keep.
+    auto cut = earlier;
+    cut.predictions.entries.pop_back();
+    EXPECT_FALSE(narrowed(cut, without({2}), options).has_value());
+}
+
+// The cache narrows its file's run when asked for a palette with paints
+// taken out, and offers the predictions for anything else.
+TEST(NarrowedGeneration, TheCacheNarrowsItsFile) {
+    const auto folder = std::filesystem::temp_directory_path() / ("hueloom-narrowing-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const pm::GenerationCache cache(folder, "fingerprint");
+    const std::vector<pm::PaintColor> five(paints().begin(), paints().begin() + 5);
+    const auto options = allKinds(3);
+    const auto earlier = pm::generatePaletteReusing(five, options, &mixer(), nullptr);
+    cache.save("palette", pm::GeneratedPaletteData{"v3_five", {}, earlier.mixes}, earlier.predictions);
+
+    const std::vector<pm::PaintColor> four = {five[0], five[1], five[3], five[4]};
+    auto removal = cache.lookup("palette", "v3_four", four, options);
+    ASSERT_TRUE(removal.narrowed.has_value());
+    EXPECT_EQ(removal.reusable, nullptr);
+    const auto full = pm::generatePaletteReusing(four, options, &mixer(), nullptr);
+    EXPECT_EQ(removal.narrowed->mixes, full.mixes);
+    EXPECT_EQ(removal.narrowed->predictions, full.predictions);
+
+    const std::vector<pm::PaintColor> reordered = {five[1], five[0], five[3], five[4]};
+    const auto other = cache.lookup("palette", "v3_reordered", reordered, options);
+    EXPECT_FALSE(other.narrowed.has_value());
+    EXPECT_NE(other.reusable, nullptr);
+    std::filesystem::remove_all(folder);
 }

@@ -49,7 +49,9 @@ TEST(PaintAdvice, SuggestionsAreNewPaintsRankedAndNeverWorseThanThePalette) {
         for (const auto& own : palette) EXPECT_NE(s.paint.code, own.code) << "suggested a paint already held";
         EXPECT_LE(s.distance, advice.reach) << s.paint.name;
         EXPECT_DOUBLE_EQ(s.distance, s.recipe.distance) << s.paint.name;
-        if (k > 0) EXPECT_LE(advice.suggestions[k - 1].distance, s.distance) << "out of order at " << k;
+        if (k > 0) {
+            EXPECT_LE(advice.suggestions[k - 1].distance, s.distance) << "out of order at " << k;
+        }
     }
 }
 

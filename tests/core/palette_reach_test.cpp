@@ -95,7 +95,9 @@ TEST(PaletteReach, APictureOfThePalettesOwnMixturesIsWithinReach) {
         const auto& c = reach.colors[static_cast<std::size_t>(reach.colorOf[pm::reachBin(
             static_cast<std::uint8_t>(rgbAt(picture, x, 0).r), static_cast<std::uint8_t>(rgbAt(picture, x, 0).g),
             static_cast<std::uint8_t>(rgbAt(picture, x, 0).b))])];
-        if (!c.tuned) EXPECT_TRUE(mixtureHexes.count(shown.toHex())) << shown.toHex() << " at " << x;
+        if (!c.tuned) {
+            EXPECT_TRUE(mixtureHexes.count(shown.toHex())) << shown.toHex() << " at " << x;
+        }
     }
 }
 
@@ -135,8 +137,12 @@ TEST(PaletteReach, SharesCountOpaquePixelsAndShadeOnlyWhatIsOutOfReach) {
             EXPECT_EQ(layer.pixel(x, 2)[3] > 0, out) << c.what << " column " << x;
             EXPECT_EQ(rgbAt(shaded, x, 2) == rgbAt(picture, x, 2), !out) << c.what << " column " << x;
             EXPECT_EQ(preview.pixel(x, 2)[3], picture.pixel(x, 2)[3]) << c.what << " alpha at " << x;
-            if (out) EXPECT_NE(rgbAt(preview, x, 2), kNeon) << c.what;
-            if (x >= c.skinColumns + c.neonColumns) EXPECT_EQ(rgbAt(preview, x, 2), kNeon) << "hidden pixels stay";
+            if (out) {
+                EXPECT_NE(rgbAt(preview, x, 2), kNeon) << c.what;
+            }
+            if (x >= c.skinColumns + c.neonColumns) {
+                EXPECT_EQ(rgbAt(preview, x, 2), kNeon) << "hidden pixels stay";
+            }
         }
     }
 }

@@ -44,6 +44,7 @@ struct PaletteSession::GenerationAnswer {
     std::shared_ptr<const std::vector<pm::MixedColor>> mixes;  // null: not in the cache
     std::shared_ptr<const pm::PreparedMixes> prepared;
     std::shared_ptr<const pm::KnownPredictions> reusable;  // with no mixes: what the file offers
+    std::optional<pm::GenerationRun> narrowed;              // or the file's run with paints taken out
 
     static GenerationAnswer of(std::vector<pm::MixedColor> mixes, std::vector<pm::PaintColor> paints) {
         pm::precomputeOkLab(mixes);
@@ -230,17 +231,25 @@ void PaletteSession::triggerGeneration(const QString& paletteId) {
     runInBackground(
         this,
         [observer = _deps.backgroundWorkObserver, cache = *_generationCache, id = paletteId.toStdString(),
-         signature = run.signature, paints = run.paints] {
+         signature = run.signature, paints = run.paints,
+         options = pm::GenerationService::clampedOptions(_generationOptions(steps))] {
             if (observer) observer("cache");
-            auto found = cache.lookup(id, signature);
-            if (!found.hit) return GenerationAnswer{nullptr, nullptr, std::move(found.reusable)};
-            return GenerationAnswer::of(std::move(found.hit->mixes), paints);
+            auto found = cache.lookup(id, signature, paints, options);
+            if (found.hit) return GenerationAnswer::of(std::move(found.hit->mixes), paints);
+            return GenerationAnswer{nullptr, nullptr, std::move(found.reusable), std::move(found.narrowed)};
         },
         [this, run](std::optional<GenerationAnswer> hit, std::exception_ptr) mutable {
             if (run.id != _generationRequestId) return;
             if (hit && hit->mixes) {
                 _setMixes(std::move(hit->mixes), std::move(hit->prepared));
                 _markInitialGenerationDone();
+                return;
+            }
+            if (hit && hit->narrowed) {
+                // Paints were only taken out: nothing to predict, the kept
+                // mixtures are saved under the new signature and shown.
+                _keepGeneratedMixes(std::move(run), std::move(hit->narrowed->mixes),
+                                    std::move(hit->narrowed->predictions));
                 return;
             }
             if (hit) run.reusable = std::move(hit->reusable);

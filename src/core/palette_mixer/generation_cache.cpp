@@ -15,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "common/log.h"
 #include "palette_mixer/generation_cache_format.h"
+#include "palette_mixer/generation_narrowing.h"
 #include "palette_mixer/neural/paint_mixer.h"
 #include "palette_mixer/paint_catalog.h"
 
@@ -134,16 +135,42 @@ std::optional<GeneratedPaletteData> GenerationCache::load(std::string_view palet
 }
 
 GenerationCache::Lookup GenerationCache::lookup(std::string_view paletteId, std::string_view signature) const noexcept {
+    return lookupIn(paletteId, signature, {}, nullptr);
+}
+
+GenerationCache::Lookup GenerationCache::lookup(std::string_view paletteId, std::string_view signature,
+                                                std::span<const PaintColor> paints,
+                                                const GenerationOptions& options) const noexcept {
+    return lookupIn(paletteId, signature, paints, &options);
+}
+
+GenerationCache::Lookup GenerationCache::lookupIn(std::string_view paletteId, std::string_view signature,
+                                                  std::span<const PaintColor> paints,
+                                                  const GenerationOptions* options) const noexcept {
     Lookup result;
     try {
         const auto bytes = readWholeFile(filePath(paletteId));
         if (!bytes) return result;
-        if (readGenerationCache(*bytes, fingerprint_, CacheParts::Header).data.signature == signature) {
-            result.hit = readGenerationCache(*bytes, fingerprint_, CacheParts::Mixes).data;
-        } else {
-            result.reusable = std::make_shared<const KnownPredictions>(
-                readGenerationCache(*bytes, fingerprint_, CacheParts::Predictions).predictions);
+        const GenerationCacheReader file(*bytes, fingerprint_);
+        if (file.signature() == signature) {
+            result.hit = GeneratedPaletteData{std::string(file.signature()), file.generatedAt(), file.mixes()};
+            return result;
         }
+        const auto predictions = file.predictions();
+        // Only a palette with paints taken out can be narrowed; for anything
+        // else the records are not worth reading.
+        const std::size_t before = predictions.paintOkLab.size();
+        if (options && paints.size() < before && file.mixtureCount() == before + predictions.entries.size()) {
+            std::vector<std::size_t> bases(before);
+            for (std::size_t i = 0; i < before; ++i) bases[i] = i;
+            if (auto kept = narrowing(predictions, file.mixes(bases), paints, *options)) {
+                result.narrowed.emplace();
+                result.narrowed->mixes = file.mixes(kept->kept);
+                result.narrowed->predictions = std::move(kept->predictions);
+                return result;
+            }
+        }
+        result.reusable = std::make_shared<const KnownPredictions>(predictions);
     } catch (const std::exception& error) {
         try {
             log::write("GenerationCache: ignoring " + fileName(paletteId) + ": " + error.what());

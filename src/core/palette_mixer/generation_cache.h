@@ -14,7 +14,10 @@
 #include <string_view>
 
 #include "palette_mixer/generated_palette_data.h"
+#include "palette_mixer/generation_options.h"
 #include "palette_mixer/known_predictions.h"
+#include "palette_mixer/mix_generation.h"
+#include "palette_mixer/paint_color.h"
 
 namespace hueloom::palette_mixer {
 
@@ -43,9 +46,18 @@ public:
         // engine, for another signature), which an incremental run may reuse;
         // null when there is no usable file.
         std::shared_ptr<const KnownPredictions> reusable;
+        // Instead of `reusable`, when asked for a palette the file's palette
+        // held with more paints: the file's run narrowed to it, which
+        // predicts nothing. It is not saved under the new signature yet.
+        std::optional<GenerationRun> narrowed;
     };
     // One read of the file; unusable files count as absent. Never throws.
     Lookup lookup(std::string_view paletteId, std::string_view signature) const noexcept;
+    // The same for a run of `paints` with `options` (signature `signature`):
+    // when they are the file's palette with paints taken out, the answer is
+    // `narrowed`, else as above.
+    Lookup lookup(std::string_view paletteId, std::string_view signature, std::span<const PaintColor> paints,
+                  const GenerationOptions& options) const noexcept;
 
     // Replaces the palette's file atomically, with the run's predictions
     // beside the data; errors (std::system_error, FormatError for text that
@@ -60,6 +72,9 @@ public:
     static std::string fileName(std::string_view paletteId);
 
 private:
+    Lookup lookupIn(std::string_view paletteId, std::string_view signature, std::span<const PaintColor> paints,
+                    const GenerationOptions* options) const noexcept;
+
     std::filesystem::path directory_;
     std::string fingerprint_;
 };

@@ -302,8 +302,7 @@ std::string encodeGenerationCache(const GeneratedPaletteData& data, const Mixtur
     return std::move(bytes);
 }
 
-StoredGeneration readGenerationCache(std::span<const std::byte> bytes, std::string_view fingerprint,
-                                     CacheParts parts) {
+GenerationCacheReader::GenerationCacheReader(std::span<const std::byte> bytes, std::string_view fingerprint) {
     ByteReader file(bytes);
     const std::byte* magic = file.take(sizeof kMagic);
     if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) throw CacheFormatError("not a generation cache file");
@@ -319,49 +318,71 @@ StoredGeneration readGenerationCache(std::span<const std::byte> bytes, std::stri
     // The predictions' length is checked on every read, so a file cut short
     // anywhere is found torn; their checksum only when they are read.
     const std::uint64_t predictionsLength = file.get<std::uint64_t>();
-    const std::uint64_t predictionsChecksum = file.get<std::uint64_t>();
+    predictionsChecksum_ = file.get<std::uint64_t>();
     if (predictionsLength != file.left()) throw CacheFormatError("the file is not as long as it says");
     if (generationCacheChecksum(main) != mainChecksum) throw CacheFormatError("the file is damaged");
+    predictionBytes_ = bytes.subspan(bytes.size() - static_cast<std::size_t>(predictionsLength));
 
     ByteReader in(main);
     if (in.text<std::uint32_t>() != fingerprint) throw CacheFormatError("made with other weights or paints");
-    StoredGeneration stored;
-    stored.data.signature = in.text<std::uint32_t>();
-    stored.data.generatedAt = timeFromMilliseconds(in.get<std::int64_t>());
-    if (parts == CacheParts::Predictions) {
-        const auto predictionBytes = bytes.subspan(bytes.size() - static_cast<std::size_t>(predictionsLength));
-        if (generationCacheChecksum(predictionBytes) != predictionsChecksum) {
-            throw CacheFormatError("the predictions are damaged");
-        }
-        ByteReader predictions(predictionBytes);
-        stored.predictions = readPredictions(predictions);
-        if (predictions.left() != 0) throw CacheFormatError("unexpected bytes after the predictions");
-        return stored;
-    }
-    if (parts == CacheParts::Header) return stored;
+    signature_ = in.text<std::uint32_t>();
+    generatedAt_ = timeFromMilliseconds(in.get<std::int64_t>());
 
     const std::size_t categoryCount = in.get<std::uint32_t>();
     if (categoryCount > in.left() / sizeof(std::uint16_t)) throw CacheFormatError("too many categories");
-    std::vector<std::string_view> categories(categoryCount);
-    for (auto& category : categories) category = in.text<std::uint16_t>();
-    const std::size_t count = in.get<std::uint32_t>();
-    if (count > in.left() / sizeof(std::uint32_t)) throw CacheFormatError("too many mixtures for the file's length");
-    const std::byte* offsets = in.take(count * sizeof(std::uint32_t));
+    categories_.resize(categoryCount);
+    for (auto& category : categories_) category = in.text<std::uint16_t>();
+    mixtureCount_ = in.get<std::uint32_t>();
+    if (mixtureCount_ > in.left() / sizeof(std::uint32_t)) {
+        throw CacheFormatError("too many mixtures for the file's length");
+    }
+    offsets_ = in.take(mixtureCount_ * sizeof(std::uint32_t));
     const std::uint64_t recordsLength = in.get<std::uint64_t>();
     if (recordsLength != in.left()) throw CacheFormatError("the mixtures are not as long as they say");
-    const auto records = main.subspan(in.position());
+    records_ = main.subspan(in.position());
+}
 
-    auto& mixes = stored.data.mixes;
-    mixes.resize(count);
-    parallelFor(count, kMinimumRecordsPerThread, [&](std::size_t begin, std::size_t end) {
-        ByteReader record(records);
-        for (std::size_t k = begin; k < end; ++k) {
+std::vector<MixedColor> GenerationCacheReader::mixes() const {
+    std::vector<std::size_t> all(mixtureCount_);
+    for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
+    return mixes(all);
+}
+
+std::vector<MixedColor> GenerationCacheReader::mixes(std::span<const std::size_t> which) const {
+    for (const std::size_t k : which) {
+        if (k >= mixtureCount_) throw CacheFormatError("no such mixture in the file");
+    }
+    std::vector<MixedColor> mixes(which.size());
+    parallelFor(which.size(), kMinimumRecordsPerThread, [&](std::size_t begin, std::size_t end) {
+        ByteReader record(records_);
+        for (std::size_t q = begin; q < end; ++q) {
             std::uint32_t offset;
-            std::memcpy(&offset, offsets + k * sizeof offset, sizeof offset);
+            std::memcpy(&offset, offsets_ + which[q] * sizeof offset, sizeof offset);
             record.seek(offset);
-            mixes[k] = readRecord(record, categories);
+            mixes[q] = readRecord(record, categories_);
         }
     });
+    return mixes;
+}
+
+MixturePredictions GenerationCacheReader::predictions() const {
+    if (generationCacheChecksum(predictionBytes_) != predictionsChecksum_) {
+        throw CacheFormatError("the predictions are damaged");
+    }
+    ByteReader in(predictionBytes_);
+    MixturePredictions predictions = readPredictions(in);
+    if (in.left() != 0) throw CacheFormatError("unexpected bytes after the predictions");
+    return predictions;
+}
+
+StoredGeneration readGenerationCache(std::span<const std::byte> bytes, std::string_view fingerprint,
+                                     CacheParts parts) {
+    const GenerationCacheReader file(bytes, fingerprint);
+    StoredGeneration stored;
+    stored.data.signature = file.signature();
+    stored.data.generatedAt = file.generatedAt();
+    if (parts == CacheParts::Predictions) stored.predictions = file.predictions();
+    if (parts == CacheParts::Mixes) stored.data.mixes = file.mixes();
     return stored;
 }
 

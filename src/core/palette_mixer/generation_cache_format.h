@@ -21,12 +21,14 @@
 // The per-mixture offsets let the records be decoded on several cores; the
 // predictions come last, with their own checksum, so that a cache hit never
 // reads them.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "palette_mixer/generated_palette_data.h"
 #include "palette_mixer/known_predictions.h"
@@ -57,6 +59,38 @@ enum class CacheParts {
     Header,             // signature and time only
     Mixes,              // and the mixtures
     Predictions,        // the signature, the time and the predictions
+};
+
+// A cache file checked once, then read in parts as they are needed. The
+// constructor checks the magic, the version, the lengths, the checksum and
+// the fingerprint and throws CacheFormatError on the first thing that is
+// wrong; every read bounds-checks what it reads and never reads outside the
+// bytes, which must outlive the reader. Safe on any input.
+class GenerationCacheReader {
+public:
+    GenerationCacheReader(std::span<const std::byte> bytes, std::string_view fingerprint);
+
+    std::string_view signature() const { return signature_; }
+    std::chrono::system_clock::time_point generatedAt() const { return generatedAt_; }
+    std::size_t mixtureCount() const { return mixtureCount_; }
+
+    // Every mixture, in the file's order.
+    std::vector<MixedColor> mixes() const;
+    // The mixtures numbered in `which` (from 0, in the file's order), in the
+    // order of `which`; CacheFormatError for a number the file does not hold.
+    std::vector<MixedColor> mixes(std::span<const std::size_t> which) const;
+    // The run's predictions, after checking their own checksum.
+    MixturePredictions predictions() const;
+
+private:
+    std::string_view signature_;
+    std::chrono::system_clock::time_point generatedAt_;
+    std::vector<std::string_view> categories_;
+    std::size_t mixtureCount_ = 0;
+    const std::byte* offsets_ = nullptr;
+    std::span<const std::byte> records_;
+    std::span<const std::byte> predictionBytes_;
+    std::uint64_t predictionsChecksum_ = 0;
 };
 
 // Reads `bytes` as a cache file. Checks the magic, the version, the length,

@@ -189,6 +189,12 @@ GenerationService::~GenerationService() {
     // `dropped` goes here: the undelivered callbacks are destroyed uncalled.
 }
 
+GenerationOptions GenerationService::clampedOptions(const GenerationOptions& options) {
+    GenerationOptions clamped = options;
+    clamped.steps = std::clamp(options.steps, kMinSteps, kMaxSteps);
+    return clamped;
+}
+
 std::uint64_t GenerationService::latestRequest() const {
     const std::lock_guard lock(state_->mutex);
     return state_->counter;
@@ -219,8 +225,7 @@ GenerationRun GenerationService::_generateRunInWorker(const GenerationRequest& r
 
 std::uint64_t GenerationService::start(const GenerationOptions& options, std::vector<PaintColor> paints, Done done,
                                       std::shared_ptr<const KnownPredictions> known) {
-    GenerationOptions clamped = options;
-    clamped.steps = std::clamp(options.steps, kMinSteps, kMaxSteps);
+    const GenerationOptions clamped = clampedOptions(options);
 
     std::uint64_t n = 0;
     bool supersedes = false;

@@ -123,6 +123,9 @@ public:
     std::optional<GenerationResult> generate(const GenerationOptions& options, std::vector<PaintColor> paints,
                                              std::shared_ptr<const KnownPredictions> known = nullptr);
 
+    // `options` as a run uses them: the steps clamped to kMinSteps..kMaxSteps.
+    static GenerationOptions clampedOptions(const GenerationOptions& options);
+
     // The number of the newest request so far (0 before the first).
     std::uint64_t latestRequest() const;
 
