@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <system_error>
 
@@ -73,6 +74,32 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// A temporary file of `target` that no writer can still be using: a write
+// takes seconds at most, so one this old was left by a writer that was
+// killed before it could remove it.
+constexpr auto kAbandonedAfter = std::chrono::minutes(10);
+constexpr std::size_t kTemporarySuffixLength = 6;  // mkstemp's XXXXXX
+
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = "." + target + ".";
+    return name.size() == prefix.size() + kTemporarySuffixLength && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Removes what killed writers of `target` left behind (a generation cache
+// file is megabytes); anything that goes wrong here is left for next time.
+void removeAbandonedTemporaries(const std::filesystem::path& target) {
+    std::error_code error;
+    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!isTemporaryOf(it->path().filename().string(), name) || !it->is_regular_file(entryError)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (!entryError && now - written > kAbandonedAfter) std::filesystem::remove(it->path(), entryError);
+    }
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view content) {
@@ -83,6 +110,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) fail("Cannot replace", path, errno);
     temporary.release();
     syncFolder(path.parent_path());
+    removeAbandonedTemporaries(path);
 }
 
 void checkFileCanBeWritten(const std::filesystem::path& path) {

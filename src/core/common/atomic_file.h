@@ -9,7 +9,8 @@ namespace hueloom {
 
 // Writes `content` to `path` atomically. Throws std::system_error (naming the
 // path) on any failure; the previous file, if any, is then left as it was and
-// no temporary file remains.
+// no temporary file remains. After a write, temporary files of `path` that a
+// killed writer left behind (older than ten minutes) are removed.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
 
 // Creates and removes the temporary file writeFileAtomically would use, so a
