@@ -62,14 +62,7 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: generation_cache_seeds FOLDER\n";
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
+void writeSeeds(const std::filesystem::path& folder) {
     const auto fingerprint = fuzz_support::kCacheFingerprint;
     const std::string whole = pm::encodeGenerationCache(threeMixes(), twoPredictions(), fingerprint);
     write(folder / "three_mixes.bin", whole);
@@ -85,5 +78,20 @@ int main(int argc, char** argv) {
     const std::uint32_t nextVersion = pm::kGenerationCacheFormatVersion + 1;
     std::memcpy(bumped.data() + 8, &nextVersion, sizeof nextVersion);
     write(folder / "next_version.bin", bumped);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: generation_cache_seeds FOLDER\n";
+        return 2;
+    }
+    try {
+        writeSeeds(argv[1]);
+    } catch (const std::exception& error) {
+        std::cerr << "generation_cache_seeds: " << error.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <boost/beast/http.hpp>
 
 #include "fuzz_support.h"
-#include "http_server.h"
 #include "request_headers.h"
 #include "service_config.h"
 #include "service_requests.h"
@@ -21,7 +20,7 @@ namespace http = boost::beast::http;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(hueloom::service::ServiceConfig::kDefaultMaxBodyBytes);
-    parser.header_limit(hueloom::service::HttpServer::kMaxHeaderBytes);
+    parser.header_limit(hueloom::service::kMaxRequestHeaderBytes);
     boost::beast::error_code error;
     std::string_view rest = fuzz_support::asText(data, size);
     // Several requests may follow each other on one connection; the first is read.
@@ -30,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error || used == 0) break;
         rest.remove_prefix(used);
     }
-    if (!error && !parser.is_done() && rest.empty()) parser.put_eof(error);
+    // The connection closing ends a body that runs to the end of the stream,
+    // as Beast's own read does: only once some of the message has come.
+    if (!error && !parser.is_done() && rest.empty() && parser.got_some()) parser.put_eof(error);
     if (error || !parser.is_done()) return 0;
 
     const auto& request = parser.get();

@@ -1,11 +1,15 @@
 #pragma once
 // The request header values the service reads beyond what Beast parses:
 // the bearer token and the client behind a reverse proxy.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace hueloom::service {
+
+// The most a request's head (request line and header fields) may take.
+inline constexpr std::uint32_t kMaxRequestHeaderBytes = 16 * 1024;
 
 // "Authorization: Bearer <token>" → the token; nothing for any other form.
 std::optional<std::string> bearerToken(std::string_view authorizationHeader);
