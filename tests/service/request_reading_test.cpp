@@ -32,6 +32,11 @@ TEST(JsonBodyTest, RefusesWhatIsNotAnObjectOrNestsTooDeep) {
         {"{", false},
         {"", false},
         {"{} trailing", false},
+        // The parser stops at a NUL byte as at the end of the text: whatever
+        // follows it would pass unseen by both the parser and the nesting scan.
+        {std::string(R"({"a":1})") + '\0' + "garbage", false},
+        {std::string("{}") + '\0' + std::string(40, '['), false},
+        {std::string(R"({"a":")") + '\0' + R"("})", false},
     };
     for (const auto& [body, accepted] : cases) EXPECT_EQ(parseJsonObject(body).has_value(), accepted) << body;
 }
