@@ -71,7 +71,12 @@ void readEveryPart(const std::string& bytes) {
     const auto reread = pm::readGenerationCache(bytesOf(again), fuzz_support::kCacheFingerprint, pm::CacheParts::Mixes);
     const auto rereadPredictions =
         pm::readGenerationCache(bytesOf(again), fuzz_support::kCacheFingerprint, pm::CacheParts::Predictions);
-    if (!sameData(reread.data, mixes.data) || !(rereadPredictions.predictions == predictions.predictions)) std::abort();
+    if (!sameData(reread.data, mixes.data)) std::abort();
+    // Predictions are kept by their bits (a NaN among them included): written
+    // once more, they give the same bytes.
+    if (pm::encodeGenerationCache(reread.data, rereadPredictions.predictions, fuzz_support::kCacheFingerprint) != again) {
+        std::abort();
+    }
 }
 
 }  // namespace

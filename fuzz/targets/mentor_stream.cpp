@@ -1,8 +1,9 @@
 // The mentor's answer stream ("data: " lines): whatever the bytes and however
 // they are cut into pieces on arrival, the reader gives the same pieces, end
-// and error as when the body arrives whole, and agrees on whether the body
-// was readable. The input's first byte says how many cut points follow (at
-// most seven), each byte the distance to the next cut; the rest is the body.
+// and error as when the body arrives whole, and agrees on whether (and
+// where) the body was unreadable. The input's first byte says how many cut
+// points follow (at most seven), each byte the distance to the next cut; the
+// rest is the body.
 // fuzz-links: hueloom_fuzz_app_services
 #include <QByteArray>
 #include <QString>
@@ -57,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Transcript whole = readInPieces(body, {});
     const Transcript pieces = readInPieces(body, cuts);
-    // An unreadable body fails the exchange: what was shown before it is no
-    // longer compared, only that both readings fail.
-    if (whole.readable != pieces.readable) std::abort();
-    if (whole.readable && whole.events != pieces.events) std::abort();
+    // Even a body that turns out unreadable shows the same lines before it.
+    if (whole != pieces) std::abort();
     return 0;
 }
