@@ -12,6 +12,10 @@
 
 namespace fuzz_support {
 
+// The engine fingerprint the generation cache target reads with and its
+// binary seeds are written with.
+inline constexpr std::string_view kCacheFingerprint = "fuzz-fingerprint";
+
 // A folder of this process's own, made once and reused for every input.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {

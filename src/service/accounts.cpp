@@ -55,16 +55,4 @@ void Accounts::logout(const std::string& token) { store_.revokeToken(tokenDigest
 
 bool Accounts::deleteAccount(const std::string& accountId) { return store_.removeAccount(accountId); }
 
-std::optional<std::string> bearerToken(std::string_view header) {
-    constexpr std::string_view kScheme = "Bearer ";
-    if (header.size() <= kScheme.size()) return std::nullopt;
-    // The scheme name is case-insensitive in HTTP.
-    if (palette_mixer::lowerCased(header.substr(0, kScheme.size())) != "bearer ") return std::nullopt;
-    auto token = header.substr(kScheme.size());
-    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
-    while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
-    if (token.empty()) return std::nullopt;
-    return std::string(token);
-}
-
 }  // namespace hueloom::service

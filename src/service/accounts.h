@@ -50,7 +50,4 @@ private:
     LoginLimiter limiter_;
 };
 
-// "Authorization: Bearer <token>" → the token; nothing for any other form.
-std::optional<std::string> bearerToken(std::string_view authorizationHeader);
-
 }  // namespace hueloom::service

@@ -10,6 +10,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include "common/log.h"
+#include "request_headers.h"
 
 namespace hueloom::service {
 
@@ -61,14 +62,7 @@ asio::awaitable<void> drainBriefly(beast::tcp_stream& tcp) {
 
 std::string clientAddressOf(const Request& request, beast::tcp_stream& tcp, bool behindProxy) {
     if (behindProxy) {
-        // The proxy appends the address it saw last; anything before it came from the client.
-        const auto forwarded = request["X-Forwarded-For"];
-        if (!forwarded.empty()) {
-            const auto comma = forwarded.rfind(',');
-            auto last = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
-            while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
-            return std::string(last);
-        }
+        if (auto client = forwardedClient(request["X-Forwarded-For"])) return std::move(*client);
     }
     error_code error;
     const auto endpoint = tcp.socket().remote_endpoint(error);

@@ -24,6 +24,7 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include "request_headers.h"
 #include "service_config.h"
 
 namespace hueloom::service {
@@ -63,7 +64,7 @@ class HttpServer {
 public:
     // How long one write may take before the client counts as gone.
     static constexpr std::chrono::seconds kWriteTimeout{30};
-    static constexpr std::uint32_t kMaxHeaderBytes = 16 * 1024;
+    static constexpr std::uint32_t kMaxHeaderBytes = kMaxRequestHeaderBytes;
 
     // Binds and listens at once (throws std::runtime_error naming the
     // address when that fails); accepting starts with `start`.

@@ -31,6 +31,9 @@ int jsonNestingDepth(std::string_view text, int limit) {
 }
 
 std::optional<nlohmann::json> parseJsonObject(std::string_view body) {
+    // nlohmann's parser takes a NUL byte for the end of the text, so what
+    // follows one would be accepted unread. JSON has no raw NUL anywhere.
+    if (body.find('\0') != std::string_view::npos) return std::nullopt;
     if (jsonNestingDepth(body, kMaxJsonDepth) > kMaxJsonDepth) return std::nullopt;
     auto document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;

@@ -15,8 +15,8 @@ inline constexpr int kMaxJsonDepth = 32;
 // early once `limit` is exceeded.
 int jsonNestingDepth(std::string_view text, int limit);
 
-// The body as a JSON object; nothing when it is not valid JSON, not an
-// object, or nests deeper than kMaxJsonDepth.
+// The body as a JSON object; nothing when it is not valid JSON (a NUL byte
+// anywhere included), not an object, or nests deeper than kMaxJsonDepth.
 std::optional<nlohmann::json> parseJsonObject(std::string_view body);
 
 }  // namespace hueloom::service

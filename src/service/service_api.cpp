@@ -3,7 +3,9 @@
 #include <boost/beast/http/field.hpp>
 
 #include "json_body.h"
+#include "login_request.h"
 #include "offload.h"
+#include "request_headers.h"
 
 namespace hueloom::service {
 
@@ -67,13 +69,11 @@ asio::awaitable<std::optional<Account>> ServiceApi::signedIn(const Request& requ
 
 asio::awaitable<Reply> ServiceApi::login(const Request& request, const RequestContext& context) {
     const auto body = parseJsonObject(request.body());
-    const auto email = body ? body->find("email") : nlohmann::json::const_iterator{};
-    const auto password = body ? body->find("password") : nlohmann::json::const_iterator{};
-    if (!body || email == body->end() || password == body->end() || !email->is_string() || !password->is_string()) {
-        co_return errorReply(http::status::bad_request, "bad_request", request);
-    }
-    auto signIn = [this, email = email->get<std::string>(), password = password->get<std::string>(),
-                   address = context.clientAddress] { return accounts_.login(email, password, address); };
+    auto credentials = body ? readLoginRequest(*body) : std::nullopt;
+    if (!credentials) co_return errorReply(http::status::bad_request, "bad_request", request);
+    auto signIn = [this, credentials = std::move(*credentials), address = context.clientAddress] {
+        return accounts_.login(credentials.email, credentials.password, address);
+    };
     auto outcome = co_await offload(workers_, std::move(signIn));
     switch (outcome.kind) {
     case LoginOutcome::Kind::SignedIn: {

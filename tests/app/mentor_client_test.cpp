@@ -180,6 +180,14 @@ private slots:
         QTest::newRow("malformed UTF-8 fails the exchange")
             << QList<QByteArray>{line(R"({"text":"a"})"), "data: {\"text\":\"\xFF\"}\n", line(R"({"done":true})")}
             << QStringList{"data:a", "error:the answer is not valid UTF-8"};
+        // However the bytes are cut into reads, the lines before a malformed
+        // one are read first, and an error line ends the answer before it.
+        QTest::newRow("lines before malformed UTF-8 in the same read are read")
+            << QList<QByteArray>{line(R"({"text":"a"})") + "data: {\"text\":\"\xFF\"}\n" + line(R"({"done":true})")}
+            << QStringList{"data:a", "error:the answer is not valid UTF-8"};
+        QTest::newRow("an error line ends the answer before malformed UTF-8 in the same read")
+            << QList<QByteArray>{line(R"({"error":"rate_limited"})") + "data: {\"text\":\"\xFF\"}\n"}
+            << QStringList{"error:rate_limited"};
         QTest::newRow("a body ending inside a character")
             << QList<QByteArray>{line(R"({"text":"a"})") + "data: {\"text\":\"\xC3"}
             << QStringList{"data:a", "error:the answer is not valid UTF-8"};

@@ -472,6 +472,53 @@ TEST(GenerationCacheFormat, TextThatCannotBeStoredIsRefused) {
     }
 }
 
+// What the writer refuses to store, the reader refuses to load, even from a
+// file whose checksum is right (made by hand, or by a faulty build): a loaded
+// palette is saved again as it is, and a colour that is not a number would
+// spoil every distance the matcher measures from it.
+TEST(GenerationCacheFormat, FieldsTheWriterRefusesAreRefusedByTheReader) {
+    auto data = sampleData(2, "v3_SIGNATURE");
+    data.mixes[1].hex = "#FEDCBA";
+    data.mixes[1].name = "NAME-MARK";
+    data.mixes[0].category = data.mixes[1].category = "CATEGORY-MARK";
+    data.mixes[1].mix = {{"CODE", 60}, {"101", 40}};
+    data.mixes[1].lab = {12345.678, -3.5, 98765.4321};
+    const std::string valid = pm::encodeGenerationCache(data, {}, kFingerprint);
+
+    const auto bytesOfDouble = [](double value) {
+        std::string bytes(sizeof value, '\0');
+        std::memcpy(bytes.data(), &value, sizeof value);
+        return bytes;
+    };
+    const struct {
+        const char* label;
+        std::string field;
+        std::string spoiled;
+    } cases[] = {
+        {"name not UTF-8", "NAME-MARK", "N\xEA" "ME-MARK"},
+        {"category not UTF-8", "CATEGORY-MARK", "CATEGORY-MAR\xC3"},
+        {"paint code not UTF-8", "CODE", "\x80ODE"},
+        {"colour not UTF-8", "#FEDCBA", "#FEDCB\xFF"},
+        {"signature not UTF-8", "v3_SIGNATURE", "v3_SIGNATUR\xED"},
+        {"L not a number", bytesOfDouble(12345.678), bytesOfDouble(std::nan(""))},
+        {"b infinite", bytesOfDouble(98765.4321), bytesOfDouble(-HUGE_VAL)},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = valid;
+        const auto at = bytes.find(c.field);
+        ASSERT_NE(at, std::string::npos) << c.label;
+        bytes.replace(at, c.field.size(), c.spoiled);
+        // The main part's checksum made right for the changed bytes.
+        std::uint64_t mainLength = 0;
+        std::memcpy(&mainLength, bytes.data() + 16, sizeof mainLength);
+        const std::uint64_t checksum = pm::generationCacheChecksum(bytesOf(bytes).subspan(32, mainLength));
+        std::memcpy(bytes.data() + 24, &checksum, sizeof checksum);
+        const auto parts = std::string_view(c.label).starts_with("signature") ? pm::CacheParts::Header : pm::CacheParts::Mixes;
+        EXPECT_THROW(pm::readGenerationCache(bytesOf(bytes), kFingerprint, parts), pm::CacheFormatError) << c.label;
+    }
+    EXPECT_NO_THROW(pm::readGenerationCache(bytesOf(valid), kFingerprint));
+}
+
 // A file of another signature offers its predictions, by exact inputs, for
 // reuse; a file of the same signature is a hit and offers nothing more.
 TEST(GenerationCache, LookupOffersAHitOrTheEarlierPredictions) {

@@ -131,14 +131,5 @@ TEST(CredentialsTest, TokensAreRandomHexAndDigestsCompareExactly) {
     EXPECT_FALSE(verifyPassword("not an argon2 string", "x"));
 }
 
-TEST(BearerTokenTest, ReadsOnlyTheBearerForm) {
-    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"Bearer abc", "abc"},        {"bearer abc", "abc"},   {"Bearer   abc  ", "abc"},
-        {"Bearer ", std::nullopt},    {"Bearer", std::nullopt}, {"Basic abc", std::nullopt},
-        {"", std::nullopt},           {"Bearerabc", std::nullopt},
-    };
-    for (const auto& [header, expected] : cases) EXPECT_EQ(bearerToken(header), expected) << "\"" << header << "\"";
-}
-
 }  // namespace
 }  // namespace hueloom::service::testing

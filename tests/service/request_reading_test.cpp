@@ -8,9 +8,11 @@
 #include "chat_model_mentor.h"
 #include "color_words.h"
 #include "json_body.h"
+#include "login_request.h"
 #include "mentor_request.h"
 #include "mentor_topics.h"
 #include "recipe_advisor.h"
+#include "request_headers.h"
 #include "service_config.h"
 #include "service_fixture.h"
 
@@ -30,6 +32,11 @@ TEST(JsonBodyTest, RefusesWhatIsNotAnObjectOrNestsTooDeep) {
         {"{", false},
         {"", false},
         {"{} trailing", false},
+        // The parser stops at a NUL byte as at the end of the text: whatever
+        // follows it would pass unseen by both the parser and the nesting scan.
+        {std::string(R"({"a":1})") + '\0' + "garbage", false},
+        {std::string("{}") + '\0' + std::string(40, '['), false},
+        {std::string(R"({"a":")") + '\0' + R"("})", false},
     };
     for (const auto& [body, accepted] : cases) EXPECT_EQ(parseJsonObject(body).has_value(), accepted) << body;
 }
@@ -91,6 +98,45 @@ TEST(RecipeQueryTest, ReadsTargetMixAndCodes) {
     EXPECT_TRUE(readRecipeQuery(tooMany));
     for (const char* bad : {"{}"}) {
         EXPECT_FALSE(readRecipeQuery(nlohmann::json::parse(bad))) << bad;
+    }
+}
+
+TEST(LoginRequestTest, NeedsTextEmailAndPassword) {
+    const auto good = readLoginRequest(nlohmann::json::parse(R"({"email":"a@b.c","password":"secret12","extra":1})"));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->email, "a@b.c");
+    EXPECT_EQ(good->password, "secret12");
+    for (const char* bad : {R"({"email":"a@b.c"})", R"({"password":"secret12"})", R"({"email":7,"password":"x"})",
+                            R"({"email":"a@b.c","password":null})", R"({"email":["a"],"password":"x"})", "[]", "{}"}) {
+        EXPECT_FALSE(readLoginRequest(nlohmann::json::parse(bad))) << bad;
+    }
+}
+
+TEST(RequestHeadersTest, BearerTokenReadsOnlyTheBearerForm) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"Bearer abc", "abc"},        {"bearer abc", "abc"},   {"Bearer   abc  ", "abc"},
+        {"Bearer ", std::nullopt},    {"Bearer", std::nullopt}, {"Basic abc", std::nullopt},
+        {"", std::nullopt},           {"Bearerabc", std::nullopt},
+    };
+    for (const auto& [header, expected] : cases) EXPECT_EQ(bearerToken(header), expected) << "\"" << header << "\"";
+}
+
+TEST(RequestHeadersTest, ForwardedClientIsTheLastEntryTrimmed) {
+    // An empty last entry names nobody: the caller then uses the peer's
+    // address, never "" (which would put every such client under one
+    // sign-in limit) nor an address with a space on its end.
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"203.0.113.7", "203.0.113.7"},
+        {"198.51.100.1, 203.0.113.7", "203.0.113.7"},
+        {"forged,203.0.113.7 ", "203.0.113.7"},
+        {" 2001:db8::1\t", "2001:db8::1"},
+        {"203.0.113.7,", std::nullopt},
+        {"203.0.113.7, ", std::nullopt},
+        {" ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [header, expected] : cases) {
+        EXPECT_EQ(forwardedClient(header), expected) << "\"" << header << "\"";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "services/mentor_stream_reader.h"
 
+#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -30,15 +31,21 @@ std::optional<QString> textOf(const nlohmann::json& object, const char* key) {
 }  // namespace
 
 bool MentorStreamReader::feed(const QByteArray& bytes) {
+    if (_unreadable) return false;
     if (_endedByError) return true;
-    // Checked as the bytes arrive, so a malformed body fails where it breaks.
-    // Decoding is lazy: only converting the result to text runs the check.
-    const QString checked = _validator.decode(bytes);
-    if (_validator.hasError()) return false;
     _pending.append(bytes);
     qsizetype start = 0;
     for (qsizetype end = _pending.indexOf('\n'); end >= 0; end = _pending.indexOf('\n', start)) {
-        processLine(_pending.sliced(start, end - start), kLineError);
+        const QByteArray line = _pending.sliced(start, end - start);
+        // Each whole line is checked on its own, in order, so however the
+        // bytes were cut into reads the lines before a malformed one are
+        // read, and an error line ends the answer before what follows it.
+        if (!strictUtf8(line)) {
+            _unreadable = true;
+            _pending.clear();
+            return false;
+        }
+        processLine(line, kLineError);
         start = end + 1;
         if (_endedByError) break;
     }
@@ -48,9 +55,13 @@ bool MentorStreamReader::feed(const QByteArray& bytes) {
 }
 
 bool MentorStreamReader::finish() {
+    if (_unreadable) return false;
     if (_endedByError) return true;
     if (!_pending.isEmpty()) {
-        if (!strictUtf8(_pending)) return false;
+        if (!strictUtf8(_pending)) {
+            _unreadable = true;
+            return false;
+        }
         if (_pending.startsWith(kDataPrefix)) processLine(_pending, kFinalBufferError);
         _pending.clear();
     }

@@ -4,10 +4,11 @@
 // piece), "done": true (the normal end) or "error" (a failure code that ends
 // the answer). Bytes come in arbitrary pieces: a line, or a UTF-8 character,
 // may be split across them. Lines are split on the line-feed byte, which
-// never occurs inside a multi-byte UTF-8 character.
+// never occurs inside a multi-byte UTF-8 character, and each whole line is
+// checked to be UTF-8 before it is read: how the bytes were cut never changes
+// what is read.
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <functional>
 
 namespace hueloom::app {
@@ -22,8 +23,9 @@ class MentorStreamReader {
 public:
     explicit MentorStreamReader(MentorStreamSink sink) : _sink(std::move(sink)) {}
 
-    // Takes the next bytes of the body. False when the bytes are not UTF-8:
-    // the exchange has failed and nothing more is read.
+    // Takes the next bytes of the body; the lines they complete are read in
+    // order. False when a line is not UTF-8: the lines before it have been
+    // read, the exchange has failed and nothing more is read.
     bool feed(const QByteArray& bytes);
     // The body has ended: a last line without a line feed is read, and an
     // answer that never said "done" gets its one end here. False when the
@@ -38,8 +40,8 @@ private:
     void processLine(const QByteArray& line, const QString& logPrefix);
 
     MentorStreamSink _sink;
-    QStringDecoder _validator{QStringDecoder::Utf8};
     QByteArray _pending;
+    bool _unreadable = false;
     bool _endedByError = false;
     bool _doneSignalled = false;
 };

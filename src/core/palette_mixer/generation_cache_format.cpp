@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -102,10 +103,22 @@ public:
         std::memcpy(&value, take(sizeof(T)), sizeof(T));
         return value;
     }
+    // Text with a length field of type L. The writer stores only UTF-8, so
+    // anything else is damage, refused here rather than loaded and then
+    // refused when the same palette is saved again.
     template <class L>
     std::string_view text() {
         const std::size_t length = get<L>();
-        return {reinterpret_cast<const char*>(take(length)), length};
+        const std::string_view text{reinterpret_cast<const char*>(take(length)), length};
+        if (!isValidUtf8(text)) throw CacheFormatError("a text that is not UTF-8");
+        return text;
+    }
+    // A colour component: a value that is not a finite number would spoil
+    // every distance measured from the colour.
+    double component() {
+        const double value = get<double>();
+        if (!std::isfinite(value)) throw CacheFormatError("a colour component that is not a number");
+        return value;
     }
     const std::byte* take(std::size_t count) {
         if (count > bytes_.size() - position_) throw CacheFormatError("the file ends too early");
@@ -163,9 +176,9 @@ MixedColor readRecord(ByteReader& in, const std::vector<std::string_view>& categ
     const std::uint32_t category = in.get<std::uint32_t>();
     if (category >= categories.size()) throw CacheFormatError("a record names a category that is not stored");
     mix.category = categories[category];
-    mix.lab.L = in.get<double>();
-    mix.lab.a = in.get<double>();
-    mix.lab.b = in.get<double>();
+    mix.lab.L = in.component();
+    mix.lab.a = in.component();
+    mix.lab.b = in.component();
     const std::size_t parts = in.get<std::uint8_t>();
     mix.mix.reserve(parts);
     for (std::size_t k = 0; k < parts; ++k) {

@@ -95,8 +95,10 @@ private:
 
 // Reads `bytes` as a cache file. Checks the magic, the version, the length,
 // the checksum and the fingerprint first, then bounds-checks every field it
-// reads; throws CacheFormatError on the first thing that is wrong and never
-// reads outside `bytes`. Safe on any input.
+// reads and refuses what the writer would not store (text that is not UTF-8)
+// and colour components that are not finite numbers; throws CacheFormatError
+// on the first thing that is wrong and never reads outside `bytes`. Safe on
+// any input.
 StoredGeneration readGenerationCache(std::span<const std::byte> bytes, std::string_view fingerprint,
                                      CacheParts parts = CacheParts::Mixes);
 
