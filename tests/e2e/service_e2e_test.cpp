@@ -1,0 +1,246 @@
+// The real `hueloom` under Xvfb against the real `hueloom-service` on
+// loopback, with no chat model configured: the account is made with the
+// service's own command line, the painter signs in through the dialogs,
+// "Ask Hueloom" brings the engine's advice into the AI card, a question chip
+// of the mentor is answered by the engine mentor, and the settings sign the
+// painter out. The service runs in a folder of the test's own and is stopped
+// however the test ends.
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_driver.h"
+#include "service_process.h"
+#include "xvfb_display.h"
+
+using namespace hueloom::testing;
+
+namespace {
+
+constexpr int kStartLimitMs = 30000;
+constexpr int kCloseWaitMs = 10000;
+// The engine's advice is computed when asked; on the shared 2-core machine
+// the first answer (the palette's mixtures made) can take a while.
+constexpr int kEngineLimitMs = 60000;
+// The title fades in between 1.0 and 1.5 s after the splash appears.
+constexpr int kTitleVisibleAfterMs = 1800;
+// Panels slide in and sheets rise within this.
+constexpr int kAnimationSettleMs = 900;
+const QString kScreenshots = QStringLiteral(HUELOOM_SCREENSHOT_DIR);
+
+const QString kEmail = QStringLiteral("ada@example.org");
+const QString kPassword = QStringLiteral("cold-pressed linseed 4711");
+const QString kMixQuestion = QStringLiteral("How can I improve this mix?");
+
+// The settings panel's content lies 16 in from either side of its 360.
+constexpr int kSettingsLeft = 16;
+constexpr int kSettingsRight = 344;
+
+// "Delete Account" and the dialog's "Delete" are written in this red.
+bool deleteRed(const QColor& c) { return near(c, QColor(0xE5, 0x39, 0x35), 30); }
+
+// The number of suggestions and of those with a reason in the app's last
+// "AiRecipe: N suggestions shown (M with a reason)" line; -1s when there is none.
+QPair<int, int> shownSuggestions(const QByteArray& log) {
+    static const QRegularExpression line(QStringLiteral("AiRecipe: (\\d+) suggestions shown \\((\\d+) with a reason\\)"));
+    QRegularExpressionMatch last;
+    auto matches = line.globalMatch(QString::fromUtf8(log));
+    while (matches.hasNext()) last = matches.next();
+    if (!last.hasMatch()) return {-1, -1};
+    return {last.captured(1).toInt(), last.captured(2).toInt()};
+}
+
+}  // namespace
+
+class ServiceEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void signsInAsksHueloomHearsTheEngineMentorAndLeaves() {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString serviceFolder = work.filePath(QStringLiteral("service"));
+        QVERIFY(QDir().mkpath(serviceFolder));
+
+        // The account, made on the service's command line (the password on standard input).
+        ServiceProcess service(QStringLiteral(HUELOOM_SERVICE_PROGRAM), serviceFolder);
+        QVERIFY(service.configure());
+        QByteArray said;
+        QVERIFY2(service.addAccount(kEmail, kPassword, &said), said.constData());
+        QCOMPARE(service.accountEmails(), QStringList{kEmail});
+        QVERIFY2(service.start(), service.log().constData());
+
+        XvfbDisplay display;
+        QVERIFY2(display.start(), "Xvfb did not start");
+        const QString screen = display.name();
+
+        // Left half a warm skin tone, right half a deep blue the default
+        // palette (Zorn's four paints) cannot reach.
+        const QColor skin(200, 150, 120), blue(40, 60, 140);
+        const QString configHome = work.filePath(QStringLiteral("home"));
+        const QString photo = work.filePath(QStringLiteral("reference.png"));
+        QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
+        QVERIFY(prepareConfiguration(configHome, service.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        HueloomRun app(screen, configHome);
+        QVERIFY(app.start());
+        QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
+        const QString window = findWindow(screen);
+        QVERIFY(!window.isEmpty());
+        const WindowFrame frame = windowFrame(screen, window);
+        const QPoint onBlue(frame.x + frame.width * 3 / 4, frame.y + frame.height / 2);
+        QTest::qWait(kTitleVisibleAfterMs);
+        QVERIFY(clickAt(screen, onBlue.x(), onBlue.y()));
+        QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
+        QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage plain = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-01-main-screen"));
+        const QList<QPoint> left = toolbarButtons(plain, skin, false);
+        QVERIFY2(!left.isEmpty(), "no settings control in the left toolbar column");
+
+        // The start-up version check reached the service.
+        QVERIFY2(!app.log().contains("UpdateService: check failed"), app.log().constData());
+
+        // A pick on the blue half.
+        QVERIFY(clickAt(screen, onBlue.x(), onBlue.y()));
+        QVERIFY2(app.waitForLog("recipes for #283C8C"), app.log().constData());
+        QTest::qWait(kAnimationSettleMs);
+        const QImage picked = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-02-picked"));
+
+        // Signed out, "Ask Hueloom" asks for a sign-in first: the prompt's
+        // filled "Sign in" button leads on to the sign-in dialog.
+        const QPoint askHueloom(frame.x + frame.width / 2, frame.y + kToolbarTop + 20);
+        QVERIFY(clickAt(screen, askHueloom.x(), askHueloom.y()));
+        const QRect dialogArea(frame.width / 2 - 220, frame.height / 4, 440, frame.height / 2);
+        const auto promptButton = [&](const QImage& shot) { return findBlob(shot, dialogArea, accentColour, 400); };
+        const QImage prompt = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-03-sign-in-required"),
+                                            [&](const QImage& shot) { return !promptButton(shot).box.isEmpty(); });
+        const PixelBlob signInChoice = promptButton(prompt);
+        QVERIFY2(!signInChoice.box.isEmpty(), "no \"Sign in required\" prompt after Ask Hueloom");
+        QVERIFY2(!app.log().contains("AiRecipe: "), "an AI recipe was shown without an account");
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(clickAt(screen, frame.x + signInChoice.centre.x(), frame.y + signInChoice.centre.y()));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage signInDialog = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-04-sign-in-dialog"));
+        QVERIFY2(changedShare(prompt, signInDialog, dialogArea) > 0.05, "the prompt's Sign in opened no sign-in dialog");
+
+        // The e-mail field has the keyboard; Tab moves on to the password, Return sends.
+        QVERIFY(typeText(screen, kEmail));
+        QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
+        QVERIFY(typeText(screen, kPassword));
+        QVERIFY(pressKey(screen, window, QStringLiteral("Return")));
+        static const QRegularExpression serviceToken(QStringLiteral("^[0-9a-f]{64}$"));
+        QTRY_VERIFY2_WITH_TIMEOUT(serviceToken.match(QString::fromStdString(
+                                                         storedPreferences(configHome).value("session_token", ""))).hasMatch(),
+                                  app.log().constData(), kStartLimitMs);
+        const nlohmann::json session = storedPreferences(configHome);
+        QCOMPARE(QString::fromStdString(session.value("user_email", "")), kEmail);
+        QCOMPARE(QString::fromStdString(session.value("user_provider", "")), QStringLiteral("password"));
+        QVERIFY(!session.value("user_id", "").empty());
+        const QByteArray token = QByteArray::fromStdString(session.value("session_token", ""));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage signedIn = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-05-signed-in"));
+        QVERIFY2(changedShare(signInDialog, signedIn, dialogArea) > 0.05, "the sign-in dialog did not close");
+
+        // "Ask Hueloom" again: the engine's advice, every suggestion with its
+        // reason, arrives in the AI card under the recipe.
+        QVERIFY(clickAt(screen, askHueloom.x(), askHueloom.y()));
+        QTRY_VERIFY2_WITH_TIMEOUT(shownSuggestions(app.log()).first >= 0, app.log().constData(), kEngineLimitMs);
+        const QPair<int, int> suggestions = shownSuggestions(app.log());
+        QVERIFY2(suggestions.first >= 1, app.log().constData());
+        QCOMPARE(suggestions.second, suggestions.first);
+        const QRect panel(16, 100, 330, frame.height - 110);
+        const auto cardSurface = [](const QColor& c) { return near(c, QColor(0x2A, 0x26, 0x24), 6); };
+        const double surfaceBefore = shareOf(picked, panel, cardSurface);
+        const QImage card = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-06-ai-card"), [&](const QImage& shot) {
+            return shareOf(shot, panel, cardSurface) > surfaceBefore + 0.08;
+        });
+        QVERIFY2(shareOf(card, panel, cardSurface) > surfaceBefore + 0.08, "no AI card drawn in the recipe panel");
+
+        // The mentor: its button is the last of the right column once a colour is picked.
+        const QList<QPoint> right = toolbarButtons(picked, blue, true);
+        QCOMPARE(right.size(), 4);
+        QVERIFY(clickAt(screen, frame.x + right[3].x(), frame.y + right[3].y()));
+        const int sheetTop = qRound(frame.height * (1 - kMentorSheetSize));
+        const int listTop = sheetTop + kMentorContentBelowSheetTop;
+        const QImage opened = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-07-mentor"), [&](const QImage& shot) {
+            return dark(QColor(shot.pixel(frame.width - 4, sheetTop + 14)));
+        });
+        QVERIFY2(dark(QColor(opened.pixel(frame.width - 4, sheetTop + 14))), "the mentor sheet did not open");
+        QTest::qWait(kAnimationSettleMs);
+        const QImage settled = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-07-mentor"));
+        const QColor sheetColour(settled.pixel(frame.width - 4, sheetTop + 14));
+        const QColor bubbleColour(settled.pixel(kChatProbeX, listTop + 12));
+        QVERIFY2(!near(sheetColour, bubbleColour, 6), "no greeting bubble at the top of the chat");
+        const auto isBubble = [&](const QColor& c) { return near(c, bubbleColour, 6); };
+        const auto isSheet = [&](const QColor& c) { return near(c, sheetColour, 6); };
+        const QList<QPair<int, int>> greeting = runsDown(settled, kChatProbeX, listTop, frame.height - 1, isBubble);
+        QVERIFY(!greeting.isEmpty());
+        // Below the greeting, the first thing on the probe line is the first chip's outline.
+        const QList<QPair<int, int>> chips = runsDown(settled, kChatProbeX, greeting[0].second + 1, frame.height - 1,
+                                                      [&](const QColor& c) { return !isSheet(c); });
+        QVERIFY2(!chips.isEmpty(), "no question chips under the greeting");
+        QVERIFY(clickAt(screen, frame.x + kChatProbeX + 40, frame.y + chips[0].first + 18));
+
+        // The engine mentor's answer streams in: a second bubble, then the
+        // chips back under it when it has ended.
+        const auto answeredScreen = [&](const QImage& shot) {
+            const auto bubbles = runsDown(shot, kChatProbeX, listTop, frame.height - 1, isBubble);
+            return bubbles.size() >= 2 && !runsDown(shot, kChatProbeX, bubbles[1].second + 40, frame.height - 80,
+                                                    [&](const QColor& c) { return !isSheet(c); })
+                                               .isEmpty();
+        };
+        const QImage answered =
+            waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-08-mentor-answered"), answeredScreen, kEngineLimitMs);
+        QVERIFY2(answeredScreen(answered), "the engine mentor's answer did not arrive and end");
+        QVERIFY2(!app.log().contains("Mentor service"), app.log().constData());
+
+        // Its bookmark keeps it as a note: the stored answer is the engine's,
+        // worked out from the picked colour and the mix on screen.
+        const QList<QPair<int, int>> bubbles = runsDown(answered, kChatProbeX, listTop, frame.height - 1, isBubble);
+        QVERIFY(clickAt(screen, frame.x + 32, frame.y + bubbles[1].second + 2 + 16));
+        QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome).contains("mentor_notes"), kStepLimitMs);
+        const auto notes = nlohmann::json::parse(storedPreferences(configHome).at("mentor_notes").get<std::string>());
+        QCOMPARE(notes.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(notes[0].value("question", "")), kMixQuestion);
+        const QString answer = QString::fromStdString(notes[0].value("response", ""));
+        QVERIFY2(answer.contains(QStringLiteral("#283C8C")) && answer.contains(QStringLiteral("ΔE")), qPrintable(answer));
+        QVERIFY2(!answer.contains(QStringLiteral("language model")), qPrintable(answer));
+
+        // Esc closes the mentor; the settings' "Sign Out" (left of the red
+        // "Delete Account") ends the session.
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+        QTest::qWait(kAnimationSettleMs);
+        QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
+        const QRect settingsArea(kSettingsLeft, 0, kSettingsRight - kSettingsLeft, frame.height);
+        const auto deleteLabel = [&](const QImage& shot) { return findBlob(shot, settingsArea, deleteRed); };
+        const QImage settings = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-09-settings-signed-in"),
+                                              [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); });
+        const PixelBlob deleteAccount = deleteLabel(settings);
+        QVERIFY2(!deleteAccount.box.isEmpty(), "no Delete Account in the settings of a signed-in painter");
+        QTest::qWait(kAnimationSettleMs);
+        const QRect buttonRow(kSettingsLeft, deleteAccount.box.top() - 4, deleteAccount.box.left() - kSettingsLeft,
+                              deleteAccount.box.height() + 8);
+        const PixelBlob signOut = findBlob(settings, buttonRow, primaryTone);
+        QVERIFY2(!signOut.box.isEmpty(), "no Sign Out beside Delete Account");
+        QVERIFY(clickAt(screen, frame.x + signOut.centre.x(), frame.y + signOut.centre.y()));
+        QTRY_VERIFY2_WITH_TIMEOUT(!storedPreferences(configHome).contains("session_token"), app.log().constData(),
+                                  kStepLimitMs);
+        QVERIFY(!storedPreferences(configHome).contains("user_email"));
+        const QImage signedOut = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-10-signed-out"),
+                                               [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
+        QVERIFY2(deleteLabel(signedOut).box.isEmpty(), "the settings still show the account after Sign Out");
+
+        // Neither the password nor the token ever reached the log.
+        QVERIFY2(!app.log().contains(kPassword.toUtf8()) && !app.log().contains(token), app.log().constData());
+        QVERIFY2(!service.log().contains(kPassword.toUtf8()) && !service.log().contains(token), service.log().constData());
+        QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
+
+        QVERIFY(requestClose(screen, window));
+        QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
+        QVERIFY2(service.stop(), service.log().constData());
+    }
+};
+
+QTEST_MAIN(ServiceEndToEndTest)
+#include "service_e2e_test.moc"
