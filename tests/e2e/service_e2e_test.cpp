@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app_driver.h"
 #include "service_process.h"
@@ -32,6 +33,7 @@ const QString kScreenshots = QStringLiteral(HUELOOM_SCREENSHOT_DIR);
 const QString kEmail = QStringLiteral("ada@example.org");
 const QString kPassword = QStringLiteral("cold-pressed linseed 4711");
 const QString kMixQuestion = QStringLiteral("How can I improve this mix?");
+const QString kGapsQuestion = QStringLiteral("Which colours are missing from my palette?");
 
 // The settings panel's content lies 16 in from either side of its 360.
 constexpr int kSettingsLeft = 16;
@@ -49,6 +51,26 @@ QPair<int, int> shownSuggestions(const QByteArray& log) {
     while (matches.hasNext()) last = matches.next();
     if (!last.hasMatch()) return {-1, -1};
     return {last.captured(1).toInt(), last.captured(2).toInt()};
+}
+
+// A label written in the theme's warm primary tone on a plain bar: the
+// pixels that stand out from the bar's colour (at the area's top-left
+// corner), found only when they are warm on average. A white label's
+// anti-aliasing leaves orange and blue fringes that cancel out.
+PixelBlob warmLabel(const QImage& shot, const QRect& area) {
+    constexpr int kStandsOut = 40;
+    constexpr int kWarmth = 60;  // mean red minus blue of a primary-toned label
+    const QColor bar(shot.pixel(area.topLeft()));
+    qint64 warmth = 0, count = 0;
+    const PixelBlob label = findBlob(shot, area, [&](const QColor& c) {
+        const bool drawn = !near(c, bar, kStandsOut);
+        if (drawn) {
+            warmth += c.red() - c.blue();
+            ++count;
+        }
+        return drawn;
+    });
+    return count > 0 && warmth / count > kWarmth ? label : PixelBlob{};
 }
 
 }  // namespace
@@ -207,6 +229,80 @@ private slots:
         QVERIFY2(answer.contains(QStringLiteral("#283C8C")) && answer.contains(QStringLiteral("ΔE")), qPrintable(answer));
         QVERIFY2(!answer.contains(QStringLiteral("language model")), qPrintable(answer));
 
+        // A question of one's own: typed into the input, the send button
+        // lights up, and a click sends it; the engine mentor answers the
+        // palette's gaps, and that answer is kept as a second note.
+        const QRect sendArea(frame.width - 60, frame.height - 60, 60, 60);
+        QVERIFY2(findBlob(answered, sendArea, primaryTone).box.isEmpty(), "the send button is lit with nothing to send");
+        QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height - 30));
+        QVERIFY(typeText(screen, kGapsQuestion));
+        const QImage typed = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-09-mentor-typed"),
+                                           [&](const QImage& shot) { return !findBlob(shot, sendArea, primaryTone).box.isEmpty(); });
+        const PixelBlob send = findBlob(typed, sendArea, primaryTone);
+        QVERIFY2(!send.box.isEmpty(), "the send button did not light up for a typed question");
+        QVERIFY(clickAt(screen, frame.x + send.centre.x(), frame.y + send.centre.y()));
+        // The chat ends above the input field, whose box has a bubble's colour.
+        const int chatBottom = frame.height - 70;
+        // Ended when the chips are back under the last answer, which is not
+        // the one before (the chips are hidden while an answer streams in).
+        const auto lastMentorBubble = [&](const QImage& shot) {
+            const auto runs = runsDown(shot, kChatProbeX, listTop, chatBottom, isBubble);
+            return runs.isEmpty() ? QPair<int, int>(-1, -1) : runs.last();
+        };
+        const auto secondAnswer = [&](const QImage& shot) {
+            const auto mentorBubbles = runsDown(shot, kChatProbeX, listTop, chatBottom, isBubble);
+            return !mentorBubbles.isEmpty() && mentorBubbles.last() != lastMentorBubble(typed) &&
+                   !runsDown(shot, kChatProbeX, mentorBubbles.last().second + 20, chatBottom,
+                             [&](const QColor& c) { return !isSheet(c); })
+                        .isEmpty();
+        };
+        const QImage answeredAgain = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-10-mentor-second-answer"),
+                                                   secondAnswer, kEngineLimitMs);
+        QVERIFY2(secondAnswer(answeredAgain), "no answer to the typed question");
+        const auto lastBubble = lastMentorBubble(answeredAgain);
+        QVERIFY(clickAt(screen, frame.x + 32, frame.y + lastBubble.second + 2 + 16));
+        const auto storedNotes = [&] {
+            const nlohmann::json stored = storedPreferences(configHome);
+            return stored.contains("mentor_notes")
+                       ? nlohmann::json::parse(stored.at("mentor_notes").get<std::string>(), nullptr, false)
+                       : nlohmann::json::array();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(storedNotes().size() == 2, kStepLimitMs);
+        const nlohmann::json twoNotes = storedNotes();
+        const auto gapsNote = std::find_if(twoNotes.begin(), twoNotes.end(), [&](const nlohmann::json& note) {
+            return QString::fromStdString(note.value("question", "")) == kGapsQuestion;
+        });
+        QVERIFY2(gapsNote != twoNotes.end(), twoNotes.dump().c_str());
+        const QString gapsAnswer = QString::fromStdString(gapsNote->value("response", ""));
+        QVERIFY2(gapsAnswer.contains(QStringLiteral("probe colours")), qPrintable(gapsAnswer));
+
+        // The Notes tab: the bin on the first card deletes it (stored at
+        // once) and "Undo" in the bar below brings it back.
+        QVERIFY(clickAt(screen, frame.x + frame.width * 5 / 6, frame.y + sheetTop + 24 + 8 + 20));
+        const auto noteStrips = [&](const QImage& shot) {
+            return runsDown(shot, 13, listTop, frame.height - 60, [&](const QColor& c) { return near(c, blue, 10); });
+        };
+        const QImage notesTab = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-11-notes-tab"),
+                                              [&](const QImage& shot) { return noteStrips(shot).size() == 2; });
+        const auto strips = noteStrips(notesTab);
+        QVERIFY2(strips.size() == 2, "the Notes tab does not list the two notes");
+        // The card's bin: 36 px, 4 in from the card's right edge (12 in from the sheet's), 6 below its top.
+        QVERIFY(clickAt(screen, frame.x + frame.width - 12 - 4 - 18, frame.y + strips[0].first + 6 + 18));
+        QTRY_VERIFY_WITH_TIMEOUT(storedNotes().size() == 1, kStepLimitMs);
+        const QRect undoBar(frame.width / 2, frame.height - 48, frame.width / 2, 48);
+        const auto undoLabel = [&](const QImage& shot) { return warmLabel(shot, undoBar); };
+        const QImage deleted = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-12-note-deleted"),
+                                             [&](const QImage& shot) { return !undoLabel(shot).box.isEmpty(); });
+        const PixelBlob undo = undoLabel(deleted);
+        QVERIFY2(!undo.box.isEmpty(), "no Undo after deleting a note");
+        QCOMPARE(noteStrips(deleted).size(), qsizetype{1});
+        QVERIFY(clickAt(screen, frame.x + undo.centre.x(), frame.y + undo.centre.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(storedNotes().size() == 2, kStepLimitMs);
+        QVERIFY2(storedNotes() == twoNotes, storedNotes().dump().c_str());
+        const QImage restored = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-13-note-restored"),
+                                              [&](const QImage& shot) { return noteStrips(shot).size() == 2; });
+        QCOMPARE(noteStrips(restored).size(), qsizetype{2});
+
         // Esc closes the mentor; the settings' "Sign Out" (left of the red
         // "Delete Account") ends the session.
         QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
@@ -214,11 +310,15 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
         const QRect settingsArea(kSettingsLeft, 0, kSettingsRight - kSettingsLeft, frame.height);
         const auto deleteLabel = [&](const QImage& shot) { return findBlob(shot, settingsArea, deleteRed); };
-        const QImage settings = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-09-settings-signed-in"),
-                                              [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); });
-        const PixelBlob deleteAccount = deleteLabel(settings);
-        QVERIFY2(!deleteAccount.box.isEmpty(), "no Delete Account in the settings of a signed-in painter");
+        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-14-settings-signed-in"),
+                                            [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); }))
+                      .box.isEmpty(),
+                 "no Delete Account in the settings of a signed-in painter");
+        // Looked at once the panel has slid fully in.
         QTest::qWait(kAnimationSettleMs);
+        const QImage settings = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-14-settings-signed-in"));
+        const PixelBlob deleteAccount = deleteLabel(settings);
+        QVERIFY(!deleteAccount.box.isEmpty());
         const QRect buttonRow(kSettingsLeft, deleteAccount.box.top() - 4, deleteAccount.box.left() - kSettingsLeft,
                               deleteAccount.box.height() + 8);
         const PixelBlob signOut = findBlob(settings, buttonRow, primaryTone);
@@ -227,7 +327,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(!storedPreferences(configHome).contains("session_token"), app.log().constData(),
                                   kStepLimitMs);
         QVERIFY(!storedPreferences(configHome).contains("user_email"));
-        const QImage signedOut = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-10-signed-out"),
+        const QImage signedOut = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-15-signed-out"),
                                                [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
         QVERIFY2(deleteLabel(signedOut).box.isEmpty(), "the settings still show the account after Sign Out");
 
