@@ -1,10 +1,11 @@
 // The real `hueloom` under Xvfb against the real `hueloom-service` on
 // loopback, with no chat model configured: the account is made with the
 // service's own command line, the painter signs in through the dialogs,
-// "Ask Hueloom" brings the engine's advice into the AI card, a question chip
-// of the mentor is answered by the engine mentor, and the settings sign the
-// painter out. The service runs in a folder of the test's own and is stopped
-// however the test ends.
+// "Ask Hueloom" brings the engine's advice into the AI card, the engine
+// mentor answers a question chip and a typed question, a note is deleted and
+// brought back, and the settings sign the painter out, then in again, and
+// delete the account on the service. The service runs in a folder of the
+// test's own and is stopped however the test ends.
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -331,9 +332,56 @@ private slots:
                                                [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
         QVERIFY2(deleteLabel(signedOut).box.isEmpty(), "the settings still show the account after Sign Out");
 
+        // Signed in again from the settings' own "Sign in" (right of "Not
+        // signed in", where the account's rows were), then "Delete Account"
+        // and the dialog's red "Delete": the service has no account left.
+        const QRect accountRow(kSettingsRight / 2, deleteAccount.box.top() - 80, kSettingsRight / 2, 100);
+        const PixelBlob signInAgain = findBlob(signedOut, accountRow, primaryTone);
+        QVERIFY2(!signInAgain.box.isEmpty(), "no Sign in in the settings of a signed-out painter");
+        QVERIFY(clickAt(screen, frame.x + signInAgain.centre.x(), frame.y + signInAgain.centre.y()));
+        QTest::qWait(kAnimationSettleMs);
+        const QImage secondDialog = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-16-sign-in-from-settings"));
+        QVERIFY2(changedShare(signedOut, secondDialog, dialogArea) > 0.05, "the settings' Sign in opened no dialog");
+        QVERIFY(typeText(screen, kEmail));
+        QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
+        QVERIFY(typeText(screen, kPassword));
+        QVERIFY(pressKey(screen, window, QStringLiteral("Return")));
+        QTRY_VERIFY2_WITH_TIMEOUT(serviceToken.match(QString::fromStdString(
+                                                         storedPreferences(configHome).value("session_token", ""))).hasMatch(),
+                                  app.log().constData(), kStartLimitMs);
+        const QByteArray secondToken = QByteArray::fromStdString(storedPreferences(configHome).value("session_token", ""));
+        QVERIFY(secondToken != token);
+        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-17-signed-in-again"),
+                                            [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); }))
+                      .box.isEmpty(),
+                 "no Delete Account after signing in again");
+        QTest::qWait(kAnimationSettleMs);
+        const PixelBlob deleteAgain = deleteLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-17-signed-in-again")));
+        QVERIFY(!deleteAgain.box.isEmpty());
+        QVERIFY(clickAt(screen, frame.x + deleteAgain.centre.x(), frame.y + deleteAgain.centre.y()));
+        const auto confirmLabel = [&](const QImage& shot) { return findBlob(shot, dialogArea, deleteRed); };
+        QVERIFY2(!confirmLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-18-delete-account-dialog"),
+                                             [&](const QImage& shot) { return !confirmLabel(shot).box.isEmpty(); }))
+                      .box.isEmpty(),
+                 "no Delete Account? dialog");
+        QTest::qWait(kAnimationSettleMs);
+        const PixelBlob confirm = confirmLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-18-delete-account-dialog")));
+        QVERIFY(!confirm.box.isEmpty());
+        QCOMPARE(service.accountEmails(), QStringList{kEmail});
+        QVERIFY(clickAt(screen, frame.x + confirm.centre.x(), frame.y + confirm.centre.y()));
+        QTRY_VERIFY2_WITH_TIMEOUT(!storedPreferences(configHome).contains("session_token"), app.log().constData(),
+                                  kStepLimitMs);
+        QCOMPARE(service.accountEmails(), QStringList{});
+        QVERIFY2(!app.log().contains("AuthService: account deletion"), app.log().constData());
+        const QImage deletedAccount = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-19-account-deleted"),
+                                                    [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
+        QVERIFY2(deleteLabel(deletedAccount).box.isEmpty(), "the settings still show the deleted account");
+
         // Neither the password nor the token ever reached the log.
-        QVERIFY2(!app.log().contains(kPassword.toUtf8()) && !app.log().contains(token), app.log().constData());
-        QVERIFY2(!service.log().contains(kPassword.toUtf8()) && !service.log().contains(token), service.log().constData());
+        for (const QByteArray& secret : {kPassword.toUtf8(), token, secondToken}) {
+            QVERIFY2(!app.log().contains(secret), app.log().constData());
+            QVERIFY2(!service.log().contains(secret), service.log().constData());
+        }
         QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
 
         QVERIFY(requestClose(screen, window));
