@@ -7,6 +7,7 @@
 // delete the account on the service. The service runs in a folder of the
 // test's own and is stopped however the test ends.
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,15 @@ private slots:
         const QString photo = work.filePath(QStringLiteral("reference.png"));
         QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
         QVERIFY(prepareConfiguration(configHome, service.baseUrl(), {{"last_image_path", photo.toStdString()}}));
+
+        // The notes export goes to the documents folder, kept inside the test's folder.
+        const QString documents = work.filePath(QStringLiteral("documents"));
+        QVERIFY(QDir().mkpath(documents));
+        {
+            QFile userDirs(configHome + QStringLiteral("/user-dirs.dirs"));
+            QVERIFY(userDirs.open(QIODevice::WriteOnly));
+            userDirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documents).toUtf8());
+        }
 
         HueloomRun app(screen, configHome);
         QVERIFY(app.start());
@@ -304,20 +314,71 @@ private slots:
                                               [&](const QImage& shot) { return noteStrips(shot).size() == 2; });
         QCOMPARE(noteStrips(restored).size(), qsizetype{2});
 
-        // Esc closes the mentor; the settings' "Sign Out" (left of the red
-        // "Delete Account") ends the session.
+        // Esc closes the mentor; the recipe panel's "Saved notes" under the
+        // card opens the notes sheet, whose "Export" writes both notes as
+        // Markdown into the documents folder and says so.
         QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
         QTest::qWait(kAnimationSettleMs);
+        QVERIFY2(left.size() == 3, "the left column is not settings, filters, recipe panel");
+        QVERIFY(clickAt(screen, frame.x + left[2].x(), frame.y + left[2].y()));
+        // The button is the lowest mark in the primary colour in the middle of
+        // the 360 px side panel (the selected swatch's ring is above it).
+        const QColor primary(254, 185, 96);
+        const auto savedNotesButton = [&](const QImage& shot) {
+            for (int y = shot.height() - 1; y >= 0; --y) {
+                for (int x = 170; x <= 210; ++x) {
+                    if (near(QColor(shot.pixel(x, y)), primary, 12)) return QPoint(196, y - 8);
+                }
+            }
+            return QPoint();
+        };
+        QTest::qWait(kAnimationSettleMs);
+        const QImage recipePanel = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-14-saved-notes-button"),
+                                                 [&](const QImage& shot) { return !savedNotesButton(shot).isNull(); });
+        const QPoint notesButton = savedNotesButton(recipePanel);
+        QVERIFY2(!notesButton.isNull(), "no saved-notes button under the recipe");
+        QVERIFY(clickAt(screen, frame.x + notesButton.x(), frame.y + notesButton.y()));
+        // "Export" in the sheet's header, right, in the Material style's light label colour.
+        const QRect exportArea(frame.width - 140, frame.height / 4, 130, frame.height / 4);
+        const auto light = [](const QColor& c) { return c.red() > 180 && c.green() > 180 && c.blue() > 180; };
+        const auto exportLabel = [&](const QImage& shot) { return findBlob(shot, exportArea, light); };
+        QVERIFY2(!exportLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-15-notes-sheet"),
+                                            [&](const QImage& shot) { return !exportLabel(shot).box.isEmpty(); }))
+                      .box.isEmpty(),
+                 "no Export in the notes sheet");
+        QTest::qWait(kAnimationSettleMs);
+        const QImage notesSheet = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-15-notes-sheet"));
+        const PixelBlob exportButton = exportLabel(notesSheet);
+        QVERIFY(!exportButton.box.isEmpty());
+        QVERIFY(clickAt(screen, frame.x + exportButton.centre.x(), frame.y + exportButton.centre.y()));
+        QVERIFY2(app.waitForLog("Notes exported to "), app.log().constData());
+        const QByteArray exportedLine = app.log().mid(app.log().lastIndexOf("Notes exported to ") + qstrlen("Notes exported to "));
+        const QString exportedPath = QString::fromUtf8(exportedLine.left(exportedLine.indexOf('\n')));
+        QVERIFY2(exportedPath.startsWith(documents + QLatin1Char('/')), qPrintable(exportedPath));
+        QFile exported(exportedPath);
+        QVERIFY2(exported.open(QIODevice::ReadOnly), qPrintable(exportedPath));
+        const QString markdown = QString::fromUtf8(exported.readAll());
+        QVERIFY2(markdown.contains(kMixQuestion) && markdown.contains(kGapsQuestion), qPrintable(markdown));
+        const QImage exportNotice = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-16-notes-exported"),
+                                                  [&](const QImage& shot) {
+                                                      return changedShare(notesSheet, shot, QRect(0, frame.height - 120, frame.width, 120)) > 0.02;
+                                                  });
+        QVERIFY2(changedShare(notesSheet, exportNotice, QRect(0, frame.height - 120, frame.width, 120)) > 0.02,
+                 "no notice of the export");
+        QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+        QTest::qWait(kAnimationSettleMs);
+
+        // The settings' "Sign Out" (left of the red "Delete Account") ends the session.
         QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
         const QRect settingsArea(kSettingsLeft, 0, kSettingsRight - kSettingsLeft, frame.height);
         const auto deleteLabel = [&](const QImage& shot) { return findBlob(shot, settingsArea, deleteRed); };
-        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-14-settings-signed-in"),
+        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-17-settings-signed-in"),
                                             [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); }))
                       .box.isEmpty(),
                  "no Delete Account in the settings of a signed-in painter");
         // Looked at once the panel has slid fully in.
         QTest::qWait(kAnimationSettleMs);
-        const QImage settings = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-14-settings-signed-in"));
+        const QImage settings = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-17-settings-signed-in"));
         const PixelBlob deleteAccount = deleteLabel(settings);
         QVERIFY(!deleteAccount.box.isEmpty());
         const QRect buttonRow(kSettingsLeft, deleteAccount.box.top() - 4, deleteAccount.box.left() - kSettingsLeft,
@@ -328,7 +389,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(!storedPreferences(configHome).contains("session_token"), app.log().constData(),
                                   kStepLimitMs);
         QVERIFY(!storedPreferences(configHome).contains("user_email"));
-        const QImage signedOut = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-15-signed-out"),
+        const QImage signedOut = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-18-signed-out"),
                                                [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
         QVERIFY2(deleteLabel(signedOut).box.isEmpty(), "the settings still show the account after Sign Out");
 
@@ -340,7 +401,7 @@ private slots:
         QVERIFY2(!signInAgain.box.isEmpty(), "no Sign in in the settings of a signed-out painter");
         QVERIFY(clickAt(screen, frame.x + signInAgain.centre.x(), frame.y + signInAgain.centre.y()));
         QTest::qWait(kAnimationSettleMs);
-        const QImage secondDialog = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-16-sign-in-from-settings"));
+        const QImage secondDialog = screenshot(screen, frame, kScreenshots, QStringLiteral("svc-19-sign-in-from-settings"));
         QVERIFY2(changedShare(signedOut, secondDialog, dialogArea) > 0.05, "the settings' Sign in opened no dialog");
         QVERIFY(typeText(screen, kEmail));
         QVERIFY(pressKey(screen, window, QStringLiteral("Tab")));
@@ -351,21 +412,21 @@ private slots:
                                   app.log().constData(), kStartLimitMs);
         const QByteArray secondToken = QByteArray::fromStdString(storedPreferences(configHome).value("session_token", ""));
         QVERIFY(secondToken != token);
-        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-17-signed-in-again"),
+        QVERIFY2(!deleteLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-20-signed-in-again"),
                                             [&](const QImage& shot) { return !deleteLabel(shot).box.isEmpty(); }))
                       .box.isEmpty(),
                  "no Delete Account after signing in again");
         QTest::qWait(kAnimationSettleMs);
-        const PixelBlob deleteAgain = deleteLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-17-signed-in-again")));
+        const PixelBlob deleteAgain = deleteLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-20-signed-in-again")));
         QVERIFY(!deleteAgain.box.isEmpty());
         QVERIFY(clickAt(screen, frame.x + deleteAgain.centre.x(), frame.y + deleteAgain.centre.y()));
         const auto confirmLabel = [&](const QImage& shot) { return findBlob(shot, dialogArea, deleteRed); };
-        QVERIFY2(!confirmLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-18-delete-account-dialog"),
+        QVERIFY2(!confirmLabel(waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-21-delete-account-dialog"),
                                              [&](const QImage& shot) { return !confirmLabel(shot).box.isEmpty(); }))
                       .box.isEmpty(),
                  "no Delete Account? dialog");
         QTest::qWait(kAnimationSettleMs);
-        const PixelBlob confirm = confirmLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-18-delete-account-dialog")));
+        const PixelBlob confirm = confirmLabel(screenshot(screen, frame, kScreenshots, QStringLiteral("svc-21-delete-account-dialog")));
         QVERIFY(!confirm.box.isEmpty());
         QCOMPARE(service.accountEmails(), QStringList{kEmail});
         QVERIFY(clickAt(screen, frame.x + confirm.centre.x(), frame.y + confirm.centre.y()));
@@ -373,7 +434,7 @@ private slots:
                                   kStepLimitMs);
         QCOMPARE(service.accountEmails(), QStringList{});
         QVERIFY2(!app.log().contains("AuthService: account deletion"), app.log().constData());
-        const QImage deletedAccount = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-19-account-deleted"),
+        const QImage deletedAccount = waitForScreen(screen, frame, kScreenshots, QStringLiteral("svc-22-account-deleted"),
                                                     [&](const QImage& shot) { return deleteLabel(shot).box.isEmpty(); });
         QVERIFY2(deleteLabel(deletedAccount).box.isEmpty(), "the settings still show the deleted account");
 
