@@ -13,6 +13,7 @@
 
 #include "common/task_pool.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "screens/ai_recipe_session.h"
 #include "screens/color_picker_view_model.h"
 #include "services/ai_service.h"
@@ -22,6 +23,7 @@
 #include "services/web_service_config.h"
 
 using namespace hueloom::app;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpRequest;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
@@ -39,12 +41,6 @@ const QString kNoInternet = QStringLiteral("No internet connection. AI features 
 const QString kServiceDown = QStringLiteral("Our AI service is temporarily unavailable. Please try again in a moment.");
 const QByteArray kAnswer =
     R"({"suggestions": [{"name": "Cadmium Red Light", "reason": "warms the shadow side"}, {"name": "Zinc White", "reason": ""}], "note": "Thin layers."})";
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 QPointF bandCentre(int band) { return QPointF((band * kBandWidth + kBandWidth / 2) / 2.0, 250); }
 

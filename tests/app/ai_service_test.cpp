@@ -1,16 +1,17 @@
 // The AI recipe client against a real HTTP server on loopback that each
 // case scripts: what it sends, how it reads the answer, when it tries again.
-#include <QTemporaryDir>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 #include "log_capture.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "services/ai_service.h"
 #include "services/web_service_config.h"
 
 using namespace hueloom::app;
 using hueloom::test::LogCapture;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpRequest;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
@@ -24,12 +25,6 @@ const QString kToken = QStringLiteral("tok_AI-5ecret-77");
 constexpr int kTestTimeoutMs = 300;
 constexpr int kLateMs = 3000;
 constexpr int kWaitLimitMs = 15000;
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 std::vector<pm::PaintColor> testPalette() {
     return {pm::PaintColor{"113", "Titanium White", "#F4F2EC", pm::LabColor{95.1, -0.4, 2.5}, {"PW6"}, "moderate", "other"},

@@ -1,28 +1,23 @@
 // The mentor conversation's state and its exchange with a real HTTP server on
 // loopback: answers streamed in pieces, refusals, a refused connection, and
 // the request bodies of a first question, a follow-up and a critique.
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "log_capture.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "services/mentor_service.h"
 #include "services/mentor_state.h"
 
 using namespace hueloom::app;
 using hueloom::test::LogCapture;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpRequest;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
 namespace {
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 // What an exchange delivered, in order: "data:<piece>", "done", "error:<code>".
 struct Recording {

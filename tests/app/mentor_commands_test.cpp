@@ -9,6 +9,7 @@
 
 #include "palette_mixer/paint_catalog.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "screens/mentor_commands.h"
 #include "screens/mentor_context.h"
 #include "screens/palette_session.h"
@@ -22,16 +23,11 @@
 
 using namespace hueloom::app;
 namespace pm = hueloom::palette_mixer;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
 namespace {
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 QByteArray line(const std::string& json) { return QByteArray("data: ") + QByteArray::fromStdString(json) + '\n'; }
 

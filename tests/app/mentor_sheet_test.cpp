@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "screens/mentor_commands.h"
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
@@ -21,6 +22,7 @@
 #include "services/preferences_store.h"
 
 using namespace hueloom::app;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
@@ -39,12 +41,6 @@ void findAllIn(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
     if (!item->isVisible()) return;
     if (item->objectName() == name) found.append(item);
     for (QQuickItem* child : item->childItems()) findAllIn(child, name, found);
-}
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
 }
 
 }  // namespace

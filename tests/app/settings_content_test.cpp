@@ -8,6 +8,7 @@
 #include "platform/url_launcher.h"
 #include "platform/version_info.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "screens/palette_session.h"
 #include "screens/screen_settings.h"
 #include "screens/settings_binding.h"
@@ -18,17 +19,12 @@
 #include "services/web_service_config.h"
 
 using namespace hueloom::app;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpRequest;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
 namespace {
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 struct Focus {
     bool flesh;

@@ -11,6 +11,7 @@
 
 #include "log_capture.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "screens/account_block.h"
 #include "services/auth_service.h"
 #include "services/preference_keys.h"
@@ -20,6 +21,7 @@
 
 using namespace hueloom::app;
 using hueloom::test::LogCapture;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpRequest;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
@@ -30,12 +32,6 @@ const QString kEmail = QStringLiteral("ada@example.org");
 const QString kPassword = QStringLiteral("pw-Sekrit-4711");
 const QString kToken = QStringLiteral("tok-9f8e7d6c5b4a-secret");
 constexpr int kShortTimeoutMs = 600;
-
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 QString refusedBaseUrl() {
     return QStringLiteral("http://127.0.0.1:%1").arg(ScriptedHttpServer::refusedPort());

@@ -9,6 +9,7 @@
 #include "log_capture.h"
 #include "common/log.h"
 #include "scripted_http_server.h"
+#include "web_service_test_config.h"
 #include "services/auth_service.h"
 #include "services/preference_keys.h"
 #include "services/preferences_store.h"
@@ -17,17 +18,11 @@
 
 using namespace hueloom::app;
 using hueloom::test::LogCapture;
+using hueloom::testing::configFor;
 using hueloom::testing::HttpResponse;
 using hueloom::testing::ScriptedHttpServer;
 
 namespace {
-
-// Collects every debug-log line written while it lives.
-WebServiceConfig configFor(const QString& baseUrl) {
-    QTemporaryDir dir;
-    if (!WebServiceConfig::saveTo(dir.path(), baseUrl)) qFatal("cannot store the test base URL");
-    return WebServiceConfig::loadFrom(dir.path());
-}
 
 QString refusedBaseUrl() {
     return QStringLiteral("http://127.0.0.1:%1").arg(ScriptedHttpServer::refusedPort());

@@ -141,21 +141,76 @@ QImage screenshot(const QString& display, const WindowFrame& window, const QStri
     return ok ? QImage(path).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+bool pressKey(const QString& display, const QString& window, const QString& key) {
+    bool focused = false, pressed = false;
+    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}, &focused);
+    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &pressed);
+    return focused && pressed;
+}
+
+bool typeText(const QString& display, const QString& text) {
+    bool typed = false;
+    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("type"), text}, &typed);
+    return typed;
+}
+
+bool prepareConfiguration(const QString& configHome, const QString& serviceUrl, nlohmann::json preferences) {
+    const QString appConfig = configHome + QStringLiteral("/hueloom");
+    if (!QDir().mkpath(appConfig)) return false;
+    QFile settings(appConfig + QStringLiteral("/web_service.json"));
+    if (!settings.open(QIODevice::WriteOnly)) return false;
+    settings.write(QStringLiteral("{\"baseUrl\": \"%1\"}").arg(serviceUrl).toUtf8());
+    preferences["data_version"] = 3;
+    preferences["has_seen_onboarding_v2"] = true;
+    QFile stored(appConfig + QStringLiteral("/preferences.json"));
+    return stored.open(QIODevice::WriteOnly) && stored.write(QByteArray::fromStdString(preferences.dump())) > 0;
+}
+
+nlohmann::json storedPreferences(const QString& configHome) {
+    QFile file(configHome + QStringLiteral("/hueloom/preferences.json"));
+    if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::object();
+    nlohmann::json document = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    return document.is_object() ? document : nlohmann::json::object();
+}
+
+bool near(const QColor& c, const QColor& expected, int tolerance) {
+    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+           std::abs(c.blue() - expected.blue()) <= tolerance;
+}
+
 double shareNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance) {
-    const QRect inside = area.intersected(image.rect());
+    return shareOf(image, area, [&](const QColor& c) { return near(c, colour, tolerance); });
+}
+
+double changedShare(const QImage& before, const QImage& after, const QRect& area) {
+    if (before.size() != after.size()) return 1.0;
+    const QRect inside = area.intersected(before.rect());
     if (inside.isEmpty()) return 0;
-    qint64 hits = 0;
+    qint64 changed = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor c(image.pixel(x, y));
-            hits += std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
-                            std::abs(c.blue() - colour.blue()) <= tolerance
-                        ? 1
-                        : 0;
+            changed += near(QColor(before.pixel(x, y)), QColor(after.pixel(x, y)), 24) ? 0 : 1;
         }
     }
-    return static_cast<double>(hits) / (static_cast<double>(inside.width()) * inside.height());
+    return static_cast<double>(changed) / (static_cast<double>(inside.width()) * inside.height());
 }
+
+QList<QPoint> toolbarButtons(const QImage& screen, const QColor& photo, bool rightColumn) {
+    constexpr int kMaxToolbarCells = 6;
+    QList<QPoint> centres;
+    const int left = rightColumn ? screen.width() - kToolbarSide - kToolbarCell : kToolbarSide;
+    for (int cell = 0; cell < kMaxToolbarCells; ++cell) {
+        const QRect area(left, kToolbarTop + cell * kToolbarStep, kToolbarCell, kToolbarCell);
+        const double drawn = shareOf(screen, area, [&](const QColor& c) { return !near(c, photo, 12); });
+        if (drawn < 0.03) break;
+        centres.append(area.center());
+    }
+    return centres;
+}
+
+bool accentColour(const QColor& c) { return near(c, QColor(0xE6, 0x95, 0x00), 40); }
+bool primaryTone(const QColor& c) { return c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150; }
+bool dark(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
 
 bool saveTwoHalvesPicture(const QString& path, const QColor& left, const QColor& right) {
     QImage picture(1600, 1000, QImage::Format_RGB32);

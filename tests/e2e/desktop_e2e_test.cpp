@@ -27,18 +27,6 @@ constexpr int kTitleVisibleAfterMs = 1800;
 constexpr int kAnimationSettleMs = 900;
 const QString kScreenshots = QStringLiteral(HUELOOM_SCREENSHOT_DIR);
 
-// A configuration folder whose web service is `server`, the introduction seen.
-bool prepareConfiguration(const QString& configHome, const QString& serverUrl) {
-    const QString appConfig = configHome + QStringLiteral("/hueloom");
-    if (!QDir().mkpath(appConfig)) return false;
-    QFile service(appConfig + QStringLiteral("/web_service.json"));
-    QFile preferences(appConfig + QStringLiteral("/preferences.json"));
-    return service.open(QIODevice::WriteOnly) &&
-           service.write(QStringLiteral("{\"baseUrl\": \"%1\"}").arg(serverUrl).toUtf8()) > 0 &&
-           preferences.open(QIODevice::WriteOnly) &&
-           preferences.write("{\"data_version\": 3, \"has_seen_onboarding_v2\": true}") > 0;
-}
-
 // The accent's hue, bright and saturated: the ring around the shown alternative.
 bool accentRing(const QColor& c) {
     return c.hsvHue() >= 25 && c.hsvHue() <= 45 && c.hsvSaturationF() > 0.5 && c.valueF() > 0.8;

@@ -9,173 +9,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
+#include "app_driver.h"
 #include "scripted_http_server.h"
 #include "xvfb_display.h"
 
-using hueloom::testing::HttpResponse;
-using hueloom::testing::ScriptedHttpServer;
-using hueloom::testing::XvfbDisplay;
-using hueloom::testing::runTool;
+using namespace hueloom::testing;
 
 namespace {
 
 constexpr int kStartLimitMs = 30000;
-constexpr int kStepLimitMs = 10000;
 constexpr int kCloseWaitMs = 10000;
 // The title fades in between 1.0 and 1.5 s after the splash appears.
 constexpr int kTitleVisibleAfterMs = 1800;
 // Page turns and the splash fade take 300 and 500 ms.
 constexpr int kAnimationSettleMs = 900;
-
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// One run of the program, with its debug log collected as it arrives.
-class Hueloom {
-public:
-    Hueloom(const QString& display, const QString& configHome) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        // The generation cache stays in the test's folder too.
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), configHome + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&process_, &QProcess::readyRead, [this] { log_ += process_.readAll(); });
-    }
-    ~Hueloom() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool start() {
-        process_.start(QStringLiteral(HUELOOM_PROGRAM), {});
-        return process_.waitForStarted(kStepLimitMs);
-    }
-    bool waitForLog(const QByteArray& text, int limitMs = kStepLimitMs) {
-        return QTest::qWaitFor([&] { return log_.contains(text) || process_.state() == QProcess::NotRunning; },
-                               limitMs) &&
-               log_.contains(text);
-    }
-    // Waits for the end, still collecting the log.
-    bool waitForExit(int limitMs) {
-        return QTest::qWaitFor([&] { return process_.state() == QProcess::NotRunning; }, limitMs);
-    }
-    const QByteArray& log() const { return log_; }
-    QProcess& process() { return process_; }
-
-private:
-    QProcess process_;
-    QByteArray log_;
-};
-
-// The main window: Qt names its unmapped helper windows after the program too,
-// but only the main window carries the program's class.
-QString findWindow(const QString& display) {
-    QString id;
-    const bool found = QTest::qWaitFor(
-        [&] {
-            id = QString::fromUtf8(runTool(display, QStringLiteral("xdotool"),
-                                           {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^hueloom$")}))
-                     .trimmed()
-                     .section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        },
-        kStepLimitMs);
-    return found ? id : QString();
-}
-
-Geometry windowGeometry(const QString& display, const QString& window) {
-    Geometry geometry;
-    const QByteArray shell = runTool(display, QStringLiteral("xdotool"),
-                                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    for (const QByteArray& line : shell.split('\n')) {
-        const QList<QByteArray> parts = line.split('=');
-        if (parts.size() != 2) continue;
-        const int value = parts[1].toInt();
-        if (parts[0] == "X") geometry.x = value;
-        if (parts[0] == "Y") geometry.y = value;
-        if (parts[0] == "WIDTH") geometry.width = value;
-        if (parts[0] == "HEIGHT") geometry.height = value;
-    }
-    return geometry;
-}
-
-bool clickAt(const QString& display, int x, int y) {
-    bool ok = false;
-    runTool(display, QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")},
-            &ok);
-    return ok;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-// Asks the window to close the way a window manager's close button does
-// (WM_DELETE_WINDOW); there is no window manager on the test display.
-bool requestClose(const QString& display, const QString& window) {
-    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window.toUInt();
-    event.type = internAtom(connection, "WM_PROTOCOLS");
-    event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    // A round trip before hanging up, so the server has handled the request
-    // instead of dropping it with the closed connection.
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                                                            reinterpret_cast<const char*>(&event));
-    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
-    const bool sent = error == nullptr;
-    std::free(error);
-    xcb_disconnect(connection);
-    return sent;
-}
-
-// Captures the window's area of the screen into the screenshot folder.
-QImage screenshot(const QString& display, const Geometry& window, const QString& name) {
-    QDir().mkpath(QStringLiteral(HUELOOM_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(HUELOOM_SCREENSHOT_DIR "/%1.png").arg(name);
-    QFile::remove(path);
-    bool ok = false;
-    runTool(display, QStringLiteral("import"),
-            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-             QStringLiteral("%1x%2+%3+%4").arg(window.width).arg(window.height).arg(window.x).arg(window.y),
-             QStringLiteral("+repage"), path},
-            &ok);
-    return ok ? QImage(path).convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-// Share of the pixels in the rectangle for which the test holds.
-template <typename Test>
-double shareOf(const QImage& image, const QRect& area, Test test) {
-    const QRect inside = area.intersected(image.rect());
-    if (inside.isEmpty()) return 0;
-    qint64 hits = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) hits += test(QColor(image.pixel(x, y))) ? 1 : 0;
-    }
-    return static_cast<double>(hits) / (static_cast<double>(inside.width()) * inside.height());
-}
+const QString kScreenshots = QStringLiteral(HUELOOM_SCREENSHOT_DIR);
 
 bool nearlyWhite(const QColor& c) { return c.red() > 225 && c.green() > 225 && c.blue() > 225; }
 bool amber(const QColor& c) {
@@ -185,95 +36,10 @@ bool screenBackground(const QColor& c) {
     return std::abs(c.red() - 0x1A) <= 3 && std::abs(c.green() - 0x18) <= 3 && std::abs(c.blue() - 0x16) <= 3;
 }
 bool black(const QColor& c) { return c.red() < 8 && c.green() < 8 && c.blue() < 8; }
-bool near(const QColor& c, const QColor& expected, int tolerance) {
-    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
-           std::abs(c.blue() - expected.blue()) <= tolerance;
-}
-
-// The reference photograph of the tests: 1600 × 1000, its left half `left`
-// and its right half `right`, saved as PNG at `path`.
-bool saveTwoHalvesPicture(const QString& path, const QColor& left, const QColor& right) {
-    QImage picture(1600, 1000, QImage::Format_RGB32);
-    picture.fill(right);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width() / 2; ++x) picture.setPixelColor(x, y, left);
-    }
-    return picture.save(path);
-}
-
-// A configuration folder whose web service is `server` and whose stored
-// preferences are `preferences` (the introduction already seen).
-bool prepareConfiguration(const QString& configHome, const QString& serverUrl, nlohmann::json preferences) {
-    const QString appConfig = configHome + QStringLiteral("/hueloom");
-    if (!QDir().mkpath(appConfig)) return false;
-    QFile settings(appConfig + QStringLiteral("/web_service.json"));
-    if (!settings.open(QIODevice::WriteOnly)) return false;
-    settings.write(QStringLiteral("{\"baseUrl\": \"%1\"}").arg(serverUrl).toUtf8());
-    preferences["data_version"] = 3;
-    preferences["has_seen_onboarding_v2"] = true;
-    QFile stored(appConfig + QStringLiteral("/preferences.json"));
-    if (!stored.open(QIODevice::WriteOnly)) return false;
-    stored.write(QByteArray::fromStdString(preferences.dump()));
-    return true;
-}
-
-// Asks the X server for a new size of the window (there is no window manager).
-bool resizeWindow(const QString& display, const QString& window, int width, int height) {
-    bool ok = false;
-    runTool(display, QStringLiteral("xdotool"),
-            {QStringLiteral("windowsize"), window, QString::number(width), QString::number(height)}, &ok);
-    return ok;
-}
-
-
-// Gives the window the keyboard (there is no window manager to do it) and presses a key.
-bool pressKey(const QString& display, const QString& window, const QString& key) {
-    bool focused = false, pressed = false;
-    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}, &focused);
-    runTool(display, QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &pressed);
-    return focused && pressed;
-}
-
-// Share of the pixels in `area` that differ clearly between two screenshots.
-double changedShare(const QImage& before, const QImage& after, const QRect& area) {
-    if (before.size() != after.size()) return 1.0;
-    const QRect inside = area.intersected(before.rect());
-    if (inside.isEmpty()) return 0;
-    qint64 changed = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor a(before.pixel(x, y)), b(after.pixel(x, y));
-            changed += near(a, b, 24) ? 0 : 1;
-        }
-    }
-    return static_cast<double>(changed) / (static_cast<double>(inside.width()) * inside.height());
-}
 
 // Saturated, bright pixels: the colour glyphs of an emoji, never the grey
 // outline of a missing glyph nor the star icons.
 bool colourful(const QColor& c) { return c.hsvSaturationF() > 0.45 && c.valueF() > 0.55; }
-bool accentRing(const QColor& c) { return near(c, QColor(0xE6, 0x95, 0x00), 40); }
-
-// The toolbar's columns: 48 × 48 buttons, 8 apart, 15 below the top edge and
-// 8 in from the side; a column holds only the controls that are shown, so
-// cells are looked at from the top until one holds no icon over the picture.
-constexpr int kToolbarTop = 15;
-constexpr int kToolbarSide = 8;
-constexpr int kToolbarCell = 48;
-constexpr int kToolbarStep = 56;
-constexpr int kMaxToolbarCells = 6;
-
-QList<QPoint> toolbarButtons(const QImage& screen, const QColor& photo, bool rightColumn) {
-    QList<QPoint> centres;
-    const int left = rightColumn ? screen.width() - kToolbarSide - kToolbarCell : kToolbarSide;
-    for (int cell = 0; cell < kMaxToolbarCells; ++cell) {
-        const QRect area(left, kToolbarTop + cell * kToolbarStep, kToolbarCell, kToolbarCell);
-        const double drawn = shareOf(screen, area, [&](const QColor& c) { return !near(c, photo, 12); });
-        if (drawn < 0.03) break;
-        centres.append(area.center());
-    }
-    return centres;
-}
 
 // The selected segment of a settings choice is filled with the primary
 // container colour, a dark amber found nowhere else on the settings panel.
@@ -303,59 +69,6 @@ QList<QRect> selectedSegments(const QImage& screen, int left, int right) {
     }
     return bands;
 }
-
-// The theme's primary tone (a light amber): the "Ask Hueloom" box, the AI
-// card's icons and the centre swatch's border.
-bool primaryTone(const QColor& c) { return c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150; }
-
-// Reads the stored preferences of a configuration folder.
-nlohmann::json storedPreferences(const QString& configHome) {
-    QFile file(configHome + QStringLiteral("/hueloom/preferences.json"));
-    if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::object();
-    return nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
-}
-
-// The mentor sheet rises to 75 % of the window; under its top come the
-// 24 px handle, 8 px, and the 40 px row of tabs, then the tab's content.
-constexpr double kMentorSheetSize = 0.75;
-constexpr int kMentorContentBelowSheetTop = 24 + 8 + 40;
-// Mentor bubbles and the first question chip start 12 px in from the left and
-// their text 14 px further: a line 6 px inside runs through every mentor
-// bubble's fill and meets the first chip's outline, never a letter.
-constexpr int kChatProbeX = 18;
-
-// The runs of rows along column x, from `top` to `bottom`, whose pixel passes `test`.
-template <typename Test>
-QList<QPair<int, int>> runsDown(const QImage& image, int x, int top, int bottom, Test test) {
-    QList<QPair<int, int>> runs;
-    int start = -1;
-    for (int y = top; y <= std::min(bottom, image.height() - 1); ++y) {
-        const bool hit = test(QColor(image.pixel(x, y)));
-        if (hit && start < 0) start = y;
-        if (!hit && start >= 0) {
-            runs.append({start, y - 1});
-            start = -1;
-        }
-    }
-    if (start >= 0) runs.append({start, std::min(bottom, image.height() - 1)});
-    return runs;
-}
-
-// Takes screenshots until `test` holds for one or the time is up, and gives
-// the last (kept under `name`): on a loaded machine a click may take a while
-// to show.
-template <typename Test>
-QImage waitForScreen(const QString& display, const Geometry& frame, const QString& name, Test test,
-                     int limitMs = kStepLimitMs) {
-    QImage shot;
-    QTest::qWaitFor([&] {
-        shot = screenshot(display, frame, name);
-        return !shot.isNull() && test(shot);
-    }, limitMs);
-    return shot;
-}
-
-bool dark(const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
 
 // A mentor answer streamed in four pieces, 2 s apart.
 constexpr int kMentorPiecePauseMs = 2000;
@@ -393,14 +106,14 @@ private slots:
 
         // First run: splash, then onboarding.
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QVERIFY2(app.waitForLog("Navigator: showing SplashScreen", kStartLimitMs), app.log().constData());
             const QString window = findWindow(screen);
             QVERIFY2(!window.isEmpty(), "no window of the hueloom class");
             QCOMPARE(runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed(),
                      QByteArray("Hueloom"));
-            const Geometry frame = windowGeometry(screen, window);
+            const WindowFrame frame = windowFrame(screen, window);
             QCOMPARE(frame.width, 1200);
             QCOMPARE(frame.height, 760);
 
@@ -409,7 +122,7 @@ private slots:
             QCOMPARE(server.requests()[0].path, QByteArray("/version"));
             QTest::qWait(kTitleVisibleAfterMs);
 
-            const QImage splash = screenshot(screen, frame, QStringLiteral("1-splash"));
+            const QImage splash = screenshot(screen, frame, kScreenshots, QStringLiteral("1-splash"));
             QVERIFY(!splash.isNull());
             // The title in white around the centre, the picture filling the rest.
             const QRect title(frame.width / 2 - 150, frame.height / 2 - 80, 300, 80);
@@ -420,7 +133,7 @@ private slots:
             QVERIFY(clickAt(screen, frame.x + 100, frame.y + 100));  // anywhere is a tap
             QVERIFY2(app.waitForLog("Navigator: showing OnboardingScreen"), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
-            const QImage firstPage = screenshot(screen, frame, QStringLiteral("2-onboarding-page-1"));
+            const QImage firstPage = screenshot(screen, frame, kScreenshots, QStringLiteral("2-onboarding-page-1"));
             QVERIFY2(shareOf(firstPage, QRect(0, 0, frame.width, frame.height / 2), amber) > 0.001,
                      "no amber icon on the first onboarding page");
             QVERIFY(shareOf(firstPage, QRect(0, 0, 40, 40), screenBackground) > 0.9);
@@ -429,11 +142,11 @@ private slots:
             const QRect pageArea(0, 0, frame.width, frame.height - 120);
             QVERIFY(pressKey(screen, window, QStringLiteral("Right")));
             QTest::qWait(kAnimationSettleMs);
-            const QImage secondPage = screenshot(screen, frame, QStringLiteral("2b-onboarding-page-2-by-arrow"));
+            const QImage secondPage = screenshot(screen, frame, kScreenshots, QStringLiteral("2b-onboarding-page-2-by-arrow"));
             QVERIFY2(changedShare(firstPage, secondPage, pageArea) > 0.005, "the right arrow did not turn the page");
             QVERIFY(pressKey(screen, window, QStringLiteral("Left")));
             QTest::qWait(kAnimationSettleMs);
-            const QImage backAgain = screenshot(screen, frame, QStringLiteral("2c-onboarding-page-1-by-arrow"));
+            const QImage backAgain = screenshot(screen, frame, kScreenshots, QStringLiteral("2c-onboarding-page-1-by-arrow"));
             QVERIFY2(changedShare(firstPage, backAgain, pageArea) < 0.001, "the left arrow did not go back");
 
             // "Next" three times, then "Get Started" in the same place.
@@ -443,7 +156,7 @@ private slots:
                 QVERIFY(clickAt(screen, mainButtonX, mainButtonY));
                 QTest::qWait(kAnimationSettleMs);
             }
-            const QImage lastPage = screenshot(screen, frame, QStringLiteral("3-onboarding-page-4"));
+            const QImage lastPage = screenshot(screen, frame, kScreenshots, QStringLiteral("3-onboarding-page-4"));
             QVERIFY(!lastPage.isNull());
             QVERIFY(!app.log().contains("Navigator: showing ColorPickerScreen"));
             QVERIFY(clickAt(screen, mainButtonX, mainButtonY));
@@ -451,7 +164,7 @@ private slots:
             // The palette's mixes are generated first, under their overlay.
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
-            const QImage mainScreen = screenshot(screen, frame, QStringLiteral("4-main-screen"));
+            const QImage mainScreen = screenshot(screen, frame, kScreenshots, QStringLiteral("4-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
             QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
 
@@ -476,18 +189,18 @@ private slots:
 
         // Second run: the splash routes straight to the main screen.
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
             const QString window = findWindow(screen);
-            const Geometry frame = windowGeometry(screen, window);
+            const WindowFrame frame = windowFrame(screen, window);
             QTest::qWait(kTitleVisibleAfterMs);
             QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
             QVERIFY(!app.log().contains("OnboardingScreen"));
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
-            const QImage mainScreen = screenshot(screen, frame, QStringLiteral("5-second-run-main-screen"));
+            const QImage mainScreen = screenshot(screen, frame, kScreenshots, QStringLiteral("5-second-run-main-screen"));
             QVERIFY(shareOf(mainScreen, mainScreen.rect(), screenBackground) > 0.9);
         }
     }
@@ -511,19 +224,19 @@ private slots:
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
                                      {{"last_image_path", photo.toStdString()}}));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        Geometry frame = windowGeometry(screen, window);
+        WindowFrame frame = windowFrame(screen, window);
         QTest::qWait(kTitleVisibleAfterMs);
         QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + frame.height / 2));
         QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
         QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
         QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage opened = screenshot(screen, frame, QStringLiteral("6-landscape-photograph"));
+        const QImage opened = screenshot(screen, frame, kScreenshots, QStringLiteral("6-landscape-photograph"));
         // The picture covers the window: skin on the left, blue on the right.
         QVERIFY(shareOf(opened, QRect(100, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9);
         QVERIFY(shareOf(opened, QRect(frame.width - 400, 300, 300, 200),
@@ -533,7 +246,7 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + frame.width / 4, frame.y + frame.height / 2));
         QVERIFY2(app.waitForLog("recipes for #C89678"), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage picked = screenshot(screen, frame, QStringLiteral("7-landscape-recipes"));
+        const QImage picked = screenshot(screen, frame, kScreenshots, QStringLiteral("7-landscape-recipes"));
         QVERIFY(!picked.isNull());
         QVERIFY2(shareOf(picked, QRect(20, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) < 0.5,
                  "no recipe panel over the left of the picture");
@@ -541,13 +254,13 @@ private slots:
         // A portrait window (within the 1280 × 800 screen) shows the recipes in
         // the bottom sheet instead, raised to 0.4 of the height by the next pick.
         QVERIFY(resizeWindow(screen, window, 720, 780));
-        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
-        frame = windowGeometry(screen, window);
+        QTRY_VERIFY_WITH_TIMEOUT(windowFrame(screen, window).height == 780, kStepLimitMs);
+        frame = windowFrame(screen, window);
         QTest::qWait(kAnimationSettleMs);
         QVERIFY(clickAt(screen, frame.x + 150, frame.y + 150));
         QTRY_VERIFY_WITH_TIMEOUT(app.log().count("recipes for #C89678") == 2, kStepLimitMs);
         QTest::qWait(kAnimationSettleMs);
-        const QImage portrait = screenshot(screen, frame, QStringLiteral("8-portrait-recipes"));
+        const QImage portrait = screenshot(screen, frame, kScreenshots, QStringLiteral("8-portrait-recipes"));
         QCOMPARE(portrait.size(), QSize(720, 780));
         const auto pictureColour = [&](const QColor& c) { return near(c, skin, 4) || near(c, blue, 4); };
         QVERIFY2(shareOf(portrait, QRect(0, 520, 720, 240), pictureColour) < 0.5,
@@ -576,12 +289,12 @@ private slots:
         QVERIFY(saveTwoHalvesPicture(photo, skin, blue));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        Geometry frame = windowGeometry(screen, window);
+        WindowFrame frame = windowFrame(screen, window);
         QTest::qWait(kTitleVisibleAfterMs);
         QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
         QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
@@ -589,12 +302,12 @@ private slots:
         QTest::qWait(kAnimationSettleMs);
 
         // The left column reads "Settings", "Image filters", "Recipe panel".
-        const QImage plain = screenshot(screen, frame, QStringLiteral("30-before-filters"));
+        const QImage plain = screenshot(screen, frame, kScreenshots, QStringLiteral("30-before-filters"));
         const QList<QPoint> left = toolbarButtons(plain, skin, false);
         QVERIFY2(left.size() == 3, "the left toolbar column is not settings, filters, recipe panel");
         QVERIFY(clickAt(screen, frame.x + left[1].x(), frame.y + left[1].y()));
         QTest::qWait(kAnimationSettleMs);
-        const QImage panel = screenshot(screen, frame, QStringLiteral("31-filters-panel"));
+        const QImage panel = screenshot(screen, frame, kScreenshots, QStringLiteral("31-filters-panel"));
         QVERIFY2(changedShare(plain, panel, QRect(20, 200, 300, 400)) > 0.3, "no filters panel slid in");
 
         // The fourth switch, Notan: below the panel's top (139 in a 1.6 window),
@@ -603,7 +316,7 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + 150, frame.y + notanRowY));
         QVERIFY2(app.waitForLog("ImageFilters: notan shown"), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage notan = screenshot(screen, frame, QStringLiteral("32-notan"));
+        const QImage notan = screenshot(screen, frame, kScreenshots, QStringLiteral("32-notan"));
         const QRect beside(420, 200, frame.width - 420 - 80, frame.height - 300);
         QVERIFY2(shareOf(notan, beside, [](const QColor& c) { return black(c) || c == QColor(Qt::white); }) > 0.99,
                  "the picture beside the panel is not black and white");
@@ -621,15 +334,15 @@ private slots:
         // Portrait: the button opens the bottom sheet, where Notan is the
         // lit switch; a click on its row turns it off and the colours return.
         QVERIFY(resizeWindow(screen, window, 720, 780));
-        QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(screen, window).height == 780, kStepLimitMs);
-        frame = windowGeometry(screen, window);
+        QTRY_VERIFY_WITH_TIMEOUT(windowFrame(screen, window).height == 780, kStepLimitMs);
+        frame = windowFrame(screen, window);
         QTest::qWait(kAnimationSettleMs);
-        const QImage portrait = screenshot(screen, frame, QStringLiteral("33-portrait-notan"));
+        const QImage portrait = screenshot(screen, frame, kScreenshots, QStringLiteral("33-portrait-notan"));
         // "Image filters", below "Settings" (a portrait window has no recipe panel button).
         QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2,
                         frame.y + kToolbarTop + kToolbarStep + kToolbarCell / 2));
         QTest::qWait(kAnimationSettleMs);
-        const QImage sheet = screenshot(screen, frame, QStringLiteral("34-filters-sheet"));
+        const QImage sheet = screenshot(screen, frame, kScreenshots, QStringLiteral("34-filters-sheet"));
         QVERIFY2(changedShare(portrait, sheet, QRect(0, 500, 720, 250)) > 0.3, "no filters sheet rose");
         int litRowY = -1;
         for (int y = 200; y < frame.height && litRowY < 0; ++y) {
@@ -644,7 +357,7 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + 150, frame.y + litRowY));
         QVERIFY2(app.waitForLog("ImageFilters: none on"), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage off = screenshot(screen, frame, QStringLiteral("35-notan-off"));
+        const QImage off = screenshot(screen, frame, kScreenshots, QStringLiteral("35-notan-off"));
         QVERIFY2(shareOf(off, QRect(100, 100, 150, 60), [&](const QColor& c) { return near(c, skin, 4); }) > 0.9,
                  "the picture above the sheet did not return to its colours");
 
@@ -678,12 +391,12 @@ private slots:
         QVERIFY(picture.save(photo));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        const Geometry frame = windowGeometry(screen, window);
+        const WindowFrame frame = windowFrame(screen, window);
         const QPoint away(frame.x + frame.width - 100, frame.y + frame.height - 40);
         QTest::qWait(kTitleVisibleAfterMs);
         QVERIFY(clickAt(screen, away.x(), away.y()));
@@ -694,7 +407,7 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + kToolbarSide + kToolbarCell / 2,
                         frame.y + kToolbarTop + kToolbarStep + kToolbarCell / 2));
         QTest::qWait(kAnimationSettleMs);
-        const QImage plain = screenshot(screen, frame, QStringLiteral("40-filters-plain"));
+        const QImage plain = screenshot(screen, frame, kScreenshots, QStringLiteral("40-filters-plain"));
         const QRect beside(420, 120, frame.width - 500, frame.height - 200);
         // The picture is drawn the same way every frame, so any difference is the filter's.
         // Share of every other pixel beside the panel that differs at all.
@@ -742,7 +455,7 @@ private slots:
             qsizetype shown = row.shownLog.isEmpty() ? 0 : app.log().count(row.shownLog);
             QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
             settle(row.shownLog, shown);
-            QImage after = screenshot(screen, frame, QStringLiteral("41-%1-on").arg(QLatin1String(row.name)));
+            QImage after = screenshot(screen, frame, kScreenshots, QStringLiteral("41-%1-on").arg(QLatin1String(row.name)));
             QVERIFY2(changed(before, after) > 0.02, qPrintable(QStringLiteral("%1 changed nothing").arg(QLatin1String(row.name))));
             if (row.shownLog.startsWith("ImageFilters: palette")) {
                 QVERIFY2(app.log().contains("% within reach"), app.log().constData());
@@ -753,14 +466,14 @@ private slots:
                 // The first slider to its smallest value, a second one to its largest.
                 QVERIFY(clickAt(screen, frame.x + (slider == 0 ? 30 : 336), frame.y + sliderY(row.row, slider)));
                 settle(row.shownLog, shown);
-                after = screenshot(screen, frame, QStringLiteral("42-%1-slider-%2").arg(QLatin1String(row.name)).arg(slider));
+                after = screenshot(screen, frame, kScreenshots, QStringLiteral("42-%1-slider-%2").arg(QLatin1String(row.name)).arg(slider));
                 // A polygon's edges may move only a little, but they move.
                 QVERIFY2(changed(before, after) > 0.003,
                          qPrintable(QStringLiteral("slider %1 of %2 changed nothing").arg(slider).arg(QLatin1String(row.name))));
             }
             QVERIFY(clickAt(screen, frame.x + 150, frame.y + rowY(row.row)));
             QTest::qWait(kAnimationSettleMs + 600);
-            const QImage off = screenshot(screen, frame, QStringLiteral("43-%1-off").arg(QLatin1String(row.name)));
+            const QImage off = screenshot(screen, frame, kScreenshots, QStringLiteral("43-%1-off").arg(QLatin1String(row.name)));
             QVERIFY2(changed(plain, off) < 0.001, qPrintable(QStringLiteral("%1 off left the picture changed").arg(QLatin1String(row.name))));
             QCOMPARE(app.process().state(), QProcess::Running);
         }
@@ -783,19 +496,19 @@ private slots:
         QTemporaryDir configHome;
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), nlohmann::json::object()));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        const Geometry frame = windowGeometry(screen, window);
+        const WindowFrame frame = windowFrame(screen, window);
         QTest::qWait(kTitleVisibleAfterMs);
         const QPoint centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
         QVERIFY(clickAt(screen, centre.x(), centre.y()));
         QVERIFY2(app.waitForLog("Navigator: showing ColorPickerScreen"), app.log().constData());
         QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage empty = screenshot(screen, frame, QStringLiteral("9-empty-state"));
+        const QImage empty = screenshot(screen, frame, kScreenshots, QStringLiteral("9-empty-state"));
         const QRect middle(frame.width / 4, frame.height / 4, frame.width / 2, frame.height / 2);
 
         for (int opening = 1; opening <= 2; ++opening) {
@@ -803,7 +516,7 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(app.log().count("FileDialogService: dialog opened") == opening,
                                       app.log().constData(), kStepLimitMs);
             QTest::qWait(kAnimationSettleMs);
-            const QImage dialog = screenshot(screen, frame, QStringLiteral("10-file-dialog"));
+            const QImage dialog = screenshot(screen, frame, kScreenshots, QStringLiteral("10-file-dialog"));
             QVERIFY2(changedShare(empty, dialog, middle) > 0.2, "no file dialog over the empty state");
             QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
             QTRY_VERIFY2_WITH_TIMEOUT(app.log().count("FileDialogService: cancelled") == opening,
@@ -811,7 +524,7 @@ private slots:
             QCOMPARE(app.process().state(), QProcess::Running);
         }
         QTest::qWait(kAnimationSettleMs);
-        const QImage closed = screenshot(screen, frame, QStringLiteral("11-file-dialog-closed"));
+        const QImage closed = screenshot(screen, frame, kScreenshots, QStringLiteral("11-file-dialog-closed"));
         QVERIFY2(changedShare(empty, closed, middle) < 0.02, "the file dialog did not go away");
         QVERIFY2(!app.log().contains("cannot create the dialog"), app.log().constData());
         QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
@@ -841,12 +554,12 @@ private slots:
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(),
                                      {{"last_image_path", photo.toStdString()}, {"quality_display_mode", "emoji"}}));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        const Geometry frame = windowGeometry(screen, window);
+        const WindowFrame frame = windowFrame(screen, window);
         const QPoint away(frame.x + frame.width * 3 / 4, frame.y + frame.height / 2);
         const auto moveAway = [&] {
             runTool(screen, QStringLiteral("xdotool"),
@@ -860,7 +573,7 @@ private slots:
         QTest::qWait(kAnimationSettleMs);
 
         // The toolbar's controls, found over the plain picture before any panel opens.
-        const QImage plain = screenshot(screen, frame, QStringLiteral("12-toolbar"));
+        const QImage plain = screenshot(screen, frame, kScreenshots, QStringLiteral("12-toolbar"));
         QList<QPoint> buttons = toolbarButtons(plain, skin, false);
         const int leftCount = static_cast<int>(buttons.size());
         buttons += toolbarButtons(plain, skin, true);
@@ -870,7 +583,7 @@ private slots:
         QVERIFY(clickAt(screen, away.x(), away.y()));
         QVERIFY2(app.waitForLog("recipes for #C89678"), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        QImage card = screenshot(screen, frame, QStringLiteral("13-card-emoji"));
+        QImage card = screenshot(screen, frame, kScreenshots, QStringLiteral("13-card-emoji"));
 
         // The card's banner shows the picked colour itself on its left half (its
         // label sits further right); the panel around it is the blurred,
@@ -895,7 +608,7 @@ private slots:
         QVERIFY(clickAt(screen, frame.x + 330, frame.y + headerY));
         moveAway();
         QTest::qWait(400);
-        const QImage deltaE = screenshot(screen, frame, QStringLiteral("14-card-delta-e"));
+        const QImage deltaE = screenshot(screen, frame, kScreenshots, QStringLiteral("14-card-delta-e"));
         QVERIFY2(changedShare(card, deltaE, rating) > 0.05, "tapping the rating changed nothing");
         QVERIFY(stillRunning());
         // The palette chip opens the palette builder; Esc closes it again.
@@ -908,7 +621,7 @@ private slots:
         QVERIFY(stillRunning());
 
         // The alternatives: the centre swatch has the primary (light amber) border.
-        card = screenshot(screen, frame, QStringLiteral("15-card-swatches"));
+        card = screenshot(screen, frame, kScreenshots, QStringLiteral("15-card-swatches"));
         const QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
         int sumX = 0, sumY = 0, hits = 0;
         for (int y = below.top(); y <= below.bottom(); ++y) {
@@ -926,12 +639,12 @@ private slots:
         const QRect mixHalf(200, bannerTop + 4, 130, bannerBottom - bannerTop - 30);
         bool selectionMoved = false;
         for (const int offset : {-32, 0, 32}) {
-            const QImage before = screenshot(screen, frame, QStringLiteral("16-before-swatch"));
+            const QImage before = screenshot(screen, frame, kScreenshots, QStringLiteral("16-before-swatch"));
             QVERIFY(clickAt(screen, frame.x + centreSwatch.x() + offset, frame.y + centreSwatch.y()));
             moveAway();
             QTest::qWait(kAnimationSettleMs);
             QVERIFY(stillRunning());
-            const QImage after = screenshot(screen, frame, QStringLiteral("17-after-swatch"));
+            const QImage after = screenshot(screen, frame, kScreenshots, QStringLiteral("17-after-swatch"));
             selectionMoved = selectionMoved || changedShare(before, after, mixHalf) > 0.5;
         }
         QVERIFY2(selectionMoved, "tapping the alternative swatches never showed another match");
@@ -939,21 +652,21 @@ private slots:
         // Each toolbar control.
         int dialogs = 0, leftChanges = 0, builderOpenings = 0;
         for (int i = 0; i < buttons.size(); ++i) {
-            const QImage before = screenshot(screen, frame, QStringLiteral("18-before-button-%1").arg(i));
+            const QImage before = screenshot(screen, frame, kScreenshots, QStringLiteral("18-before-button-%1").arg(i));
             const qsizetype opened = app.log().count("FileDialogService: dialog opened");
             const qsizetype builders = app.log().count("PaletteBuilder: opened");
             QVERIFY(clickAt(screen, frame.x + buttons[i].x(), frame.y + buttons[i].y()));
             moveAway();
             QTest::qWait(kAnimationSettleMs);
             QVERIFY2(stillRunning(), qPrintable(QStringLiteral("the program ended after toolbar control %1").arg(i)));
-            const QImage after = screenshot(screen, frame, QStringLiteral("19-after-button-%1").arg(i));
+            const QImage after = screenshot(screen, frame, kScreenshots, QStringLiteral("19-after-button-%1").arg(i));
             if (app.log().count("PaletteBuilder: opened") > builders) {
                 // The palette builder covers the window; Esc closes it with nothing changed.
                 ++builderOpenings;
                 QVERIFY2(changedShare(before, after, after.rect()) > 0.5, "the palette builder is not drawn");
                 QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
                 QTest::qWait(kAnimationSettleMs);
-                const QImage closedBuilder = screenshot(screen, frame, QStringLiteral("19-builder-closed-%1").arg(i));
+                const QImage closedBuilder = screenshot(screen, frame, kScreenshots, QStringLiteral("19-builder-closed-%1").arg(i));
                 QVERIFY2(changedShare(before, closedBuilder, QRect(frame.width / 2, 200, frame.width / 2 - 80, 300)) < 0.05,
                          "Esc did not close the palette builder");
             } else if (app.log().count("FileDialogService: dialog opened") > opened) {
@@ -982,10 +695,10 @@ private slots:
 
         // Tab walks the focus onto the toolbar, with a visible ring, and on to the next control.
         const auto ringedControl = [&](const QString& name) {
-            const QImage focused = screenshot(screen, frame, name);
+            const QImage focused = screenshot(screen, frame, kScreenshots, name);
             for (int i = 0; i < buttons.size(); ++i) {
                 const QRect cell(buttons[i].x() - 28, buttons[i].y() - 28, 56, 56);
-                if (shareOf(focused, cell, accentRing) > 0.03) return i;
+                if (shareOf(focused, cell, accentColour) > 0.03) return i;
             }
             return -1;
         };
@@ -1038,18 +751,18 @@ private slots:
 
         // The settings panel's content lies 16 in from either side of its 360.
         constexpr int kContentLeft = 16, kContentRight = 344;
-        const auto openSettings = [&](Hueloom& app, const QString& name, QString& window, Geometry& frame) {
+        const auto openSettings = [&](HueloomRun& app, const QString& name, QString& window, WindowFrame& frame) {
             QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
             window = findWindow(screen);
             QVERIFY(!window.isEmpty());
-            frame = windowGeometry(screen, window);
+            frame = windowFrame(screen, window);
             QTest::qWait(kTitleVisibleAfterMs);
             QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
             // The mixes may come from the cache before the picture is decoded.
             QVERIFY2(app.waitForLog("ColorPickerScreen: opened a 1600 x 1000 picture", kStartLimitMs), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
-            const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, name + QStringLiteral("-toolbar")), skin, false);
+            const QList<QPoint> left = toolbarButtons(screenshot(screen, frame, kScreenshots, name + QStringLiteral("-toolbar")), skin, false);
             // "Settings", then "Image filters" and the recipe panel's button.
             QCOMPARE(left.size(), 3);
             QVERIFY(clickAt(screen, frame.x + left[0].x(), frame.y + left[0].y()));
@@ -1058,13 +771,13 @@ private slots:
 
         QList<QRect> before;
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QString window;
-            Geometry frame;
+            WindowFrame frame;
             openSettings(app, QStringLiteral("22-settings"), window, frame);
             if (QTest::currentTestFailed()) return;
-            const QImage opened = screenshot(screen, frame, QStringLiteral("22-settings-open"));
+            const QImage opened = screenshot(screen, frame, kScreenshots, QStringLiteral("22-settings-open"));
             before = selectedSegments(opened, kContentLeft, kContentRight);
             QVERIFY2(before.size() == 2, "the settings panel shows no radius and rating choices");
             // Radius 1 and stars are selected: the first of four, the first of two.
@@ -1081,13 +794,13 @@ private slots:
             QVERIFY2(app.waitForExit(kCloseWaitMs), app.log().constData());
         }
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QString window;
-            Geometry frame;
+            WindowFrame frame;
             openSettings(app, QStringLiteral("23-settings-again"), window, frame);
             if (QTest::currentTestFailed()) return;
-            const QImage reopened = screenshot(screen, frame, QStringLiteral("23-settings-kept"));
+            const QImage reopened = screenshot(screen, frame, kScreenshots, QStringLiteral("23-settings-kept"));
             const QList<QRect> after = selectedSegments(reopened, kContentLeft, kContentRight);
             QVERIFY2(after.size() == 2, "the settings panel shows no radius and rating choices");
             const int width = kContentRight - kContentLeft;
@@ -1101,7 +814,7 @@ private slots:
             const QPoint signIn(300, after[0].top() - kSignInAboveRadius);
             QVERIFY(clickAt(screen, frame.x + signIn.x(), frame.y + signIn.y()));
             QTest::qWait(kAnimationSettleMs);
-            const QImage dialog = screenshot(screen, frame, QStringLiteral("24-sign-in-dialog"));
+            const QImage dialog = screenshot(screen, frame, kScreenshots, QStringLiteral("24-sign-in-dialog"));
             QVERIFY2(changedShare(reopened, dialog, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
                                                           frame.height / 3)) > 0.2,
                      "no sign-in dialog");
@@ -1122,7 +835,7 @@ private slots:
             QVERIFY(login != server.requests().end());
             QVERIFY(login->body.contains("pw-Sekrit-4711"));
             QTest::qWait(kAnimationSettleMs);
-            const QImage signedIn = screenshot(screen, frame, QStringLiteral("25-signed-in"));
+            const QImage signedIn = screenshot(screen, frame, kScreenshots, QStringLiteral("25-signed-in"));
             QVERIFY2(changedShare(dialog, signedIn, QRect(frame.width / 3, frame.height / 3, frame.width / 3,
                                                           frame.height / 3)) > 0.2,
                      "the sign-in dialog did not close");
@@ -1168,12 +881,12 @@ private slots:
                                       {"user_provider", "password"},
                                       {"user_id", "u-9"}}));
 
-        Hueloom app(screen, configHome.path());
+        HueloomRun app(screen, configHome.path());
         QVERIFY(app.start());
         QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
         const QString window = findWindow(screen);
         QVERIFY(!window.isEmpty());
-        const Geometry frame = windowGeometry(screen, window);
+        const WindowFrame frame = windowFrame(screen, window);
         const QPoint away(frame.x + frame.width * 3 / 4, frame.y + frame.height / 2);
         QTest::qWait(kTitleVisibleAfterMs);
         QVERIFY(clickAt(screen, away.x(), away.y()));
@@ -1182,14 +895,14 @@ private slots:
 
         // The button's box in the primary tone, centred between the toolbar's columns.
         const QRect askArea(frame.width / 2 - 50, kToolbarTop, 100, 40);
-        const QImage plain = screenshot(screen, frame, QStringLiteral("30-ask-hueloom"));
+        const QImage plain = screenshot(screen, frame, kScreenshots, QStringLiteral("30-ask-hueloom"));
         QVERIFY2(shareOf(plain, askArea, primaryTone) > 0.3, "no Ask Hueloom button in the toolbar's middle");
 
         // A pick on the blue half, then the button.
         QVERIFY(clickAt(screen, away.x(), away.y()));
         QVERIFY2(app.waitForLog("recipes for #283C8C"), app.log().constData());
         QTest::qWait(kAnimationSettleMs);
-        const QImage picked = screenshot(screen, frame, QStringLiteral("31-picked"));
+        const QImage picked = screenshot(screen, frame, kScreenshots, QStringLiteral("31-picked"));
         QVERIFY(clickAt(screen, frame.x + frame.width / 2, frame.y + kToolbarTop + 20));
         QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty() && server.requests().last().path == "/recipe", kStepLimitMs);
         const hueloom::testing::HttpRequest asked = server.requests().last();
@@ -1207,7 +920,7 @@ private slots:
         double surfaceAfter = 0;
         const bool drawn = QTest::qWaitFor(
             [&] {
-                card = screenshot(screen, frame, QStringLiteral("32-ai-card"));
+                card = screenshot(screen, frame, kScreenshots, QStringLiteral("32-ai-card"));
                 surfaceAfter = shareOf(card, panel, cardSurface);
                 return surfaceAfter > surfaceBefore + 0.08;
             },
@@ -1228,7 +941,7 @@ private slots:
         QList<QRect> segments;
         const bool settled = QTest::qWaitFor(
             [&] {
-                settings = screenshot(screen, frame, QStringLiteral("33-settings"));
+                settings = screenshot(screen, frame, kScreenshots, QStringLiteral("33-settings"));
                 segments = selectedSegments(settings, kContentLeft, kContentRight);
                 return segments.size() == 2 && segments[0].left() >= kContentLeft - 2;
             },
@@ -1238,7 +951,7 @@ private slots:
         int sumX = 0, sumY = 0, hits = 0;
         for (int y = switchArea.top(); y <= switchArea.bottom(); ++y) {
             for (int x = switchArea.left(); x <= switchArea.right(); ++x) {
-                if (!accentRing(QColor(settings.pixel(x, y)))) continue;
+                if (!accentColour(QColor(settings.pixel(x, y)))) continue;
                 sumX += x;
                 sumY += y;
                 ++hits;
@@ -1249,7 +962,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(storedPreferences(configHome.path()).value("show_ai_buttons", true) == false, kStepLimitMs);
         QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
         QTest::qWait(kAnimationSettleMs);
-        const QImage hidden = screenshot(screen, frame, QStringLiteral("34-ai-buttons-hidden"));
+        const QImage hidden = screenshot(screen, frame, kScreenshots, QStringLiteral("34-ai-buttons-hidden"));
         QVERIFY2(shareOf(hidden, askArea, primaryTone) < 0.02, "Ask Hueloom is still shown");
 
         QVERIFY2(!app.log().contains("Binding loop"), app.log().constData());
@@ -1276,14 +989,14 @@ private slots:
         QVERIFY(saveTwoHalvesPicture(photo, skin, sky));
         QVERIFY(prepareConfiguration(configHome.path(), server.baseUrl(), {{"last_image_path", photo.toStdString()}}));
 
-        Geometry frame;
+        WindowFrame frame;
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
             const QString window = findWindow(screen);
             QVERIFY(!window.isEmpty());
-            frame = windowGeometry(screen, window);
+            frame = windowFrame(screen, window);
             QTest::qWait(kTitleVisibleAfterMs);
             QVERIFY(clickAt(screen, frame.x + frame.width / 4, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("palette in use: Zorn (4 paints)", kStartLimitMs), app.log().constData());
@@ -1296,11 +1009,11 @@ private slots:
             QVERIFY(clickAt(screen, frame.x + paletteButton.x(), frame.y + paletteButton.y()));
             QVERIFY2(app.waitForLog("PaletteBuilder: opened"), app.log().constData());
             QTest::qWait(kAnimationSettleMs);
-            screenshot(screen, frame, QStringLiteral("30-palette-builder"));
+            screenshot(screen, frame, kScreenshots, QStringLiteral("30-palette-builder"));
             // "Load Palette" in the header, then the Landscape row of the presets.
             QVERIFY(clickAt(screen, frame.x + frame.width - 207, frame.y + 119));
             QTest::qWait(kAnimationSettleMs);
-            screenshot(screen, frame, QStringLiteral("31-palette-list"));
+            screenshot(screen, frame, kScreenshots, QStringLiteral("31-palette-list"));
             QVERIFY(clickAt(screen, frame.x + frame.width / 2 - 142, frame.y + frame.height / 2 + 105));
             QVERIFY2(app.waitForLog("PaletteBuilder: selected landscape"), app.log().constData());
             QTRY_VERIFY_WITH_TIMEOUT(app.log().count("mixes ready") >= 2, kStartLimitMs);
@@ -1313,7 +1026,7 @@ private slots:
             const QByteArray afterPick = app.log().mid(app.log().lastIndexOf("shown recipe of paints"));
             const QByteArray recipeLine = afterPick.left(afterPick.indexOf('\n'));
             QVERIFY2(recipeLine.contains(" 113"), recipeLine.constData());
-            screenshot(screen, frame, QStringLiteral("32-sky-recipe"));
+            screenshot(screen, frame, kScreenshots, QStringLiteral("32-sky-recipe"));
 
             // A palette of one's own: the builder opens on Landscape's eight paints;
             // "Create Palette" asks for the name, Enter creates it.
@@ -1325,7 +1038,7 @@ private slots:
             bool typed = false;
             runTool(screen, QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Sky Study")}, &typed);
             QVERIFY(typed);
-            screenshot(screen, frame, QStringLiteral("33-palette-name"));
+            screenshot(screen, frame, kScreenshots, QStringLiteral("33-palette-name"));
             QVERIFY(pressKey(screen, window, QStringLiteral("Return")));
             QVERIFY2(app.waitForLog("PaletteBuilder: saved Sky Study (8 paints)"), app.log().constData());
             QTRY_VERIFY_WITH_TIMEOUT(app.log().count("mixes ready") >= 3, kStartLimitMs);
@@ -1336,7 +1049,7 @@ private slots:
         }
 
         // The next start opens with the made palette, all eight paints there.
-        Hueloom again(screen, configHome.path());
+        HueloomRun again(screen, configHome.path());
         QVERIFY(again.start());
         QVERIFY2(again.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), again.log().constData());
         const QString window = findWindow(screen);
@@ -1380,11 +1093,11 @@ private slots:
                                       {"user_provider", "password"},
                                       {"user_id", "u-7"}}));
 
-        const auto startAndPick = [&](Hueloom& app, QString& window, Geometry& frame) {
+        const auto startAndPick = [&](HueloomRun& app, QString& window, WindowFrame& frame) {
             QVERIFY2(app.waitForLog("SplashScreen: start-up tasks finished", kStartLimitMs), app.log().constData());
             window = findWindow(screen);
             QVERIFY(!window.isEmpty());
-            frame = windowGeometry(screen, window);
+            frame = windowFrame(screen, window);
             QTest::qWait(kTitleVisibleAfterMs);
             QVERIFY(clickAt(screen, frame.x + frame.width * 3 / 4, frame.y + frame.height / 2));
             QVERIFY2(app.waitForLog("mixes ready", kStartLimitMs), app.log().constData());
@@ -1395,15 +1108,15 @@ private slots:
         };
 
         {
-            Hueloom app(screen, configHome.path());
+            HueloomRun app(screen, configHome.path());
             QVERIFY(app.start());
             QString window;
-            Geometry frame;
+            WindowFrame frame;
             startAndPick(app, window, frame);
             if (QTest::currentTestFailed()) return;
 
             // The right column: "Load new image", "Customize palette", the palette from the picture, the mentor.
-            const QImage picked = screenshot(screen, frame, QStringLiteral("40-mentor-button"));
+            const QImage picked = screenshot(screen, frame, kScreenshots, QStringLiteral("40-mentor-button"));
             const QList<QPoint> right = toolbarButtons(picked, skin, true);
             QCOMPARE(right.size(), 4);
             QVERIFY(clickAt(screen, frame.x + right[3].x(), frame.y + right[3].y()));
@@ -1411,12 +1124,12 @@ private slots:
             // The sheet's dark surface rises to a quarter of the height.
             const int sheetTop = qRound(frame.height * (1 - kMentorSheetSize));
             const int listTop = sheetTop + kMentorContentBelowSheetTop;
-            const QImage opened = waitForScreen(screen, frame, QStringLiteral("41-mentor-open"), [&](const QImage& shot) {
+            const QImage opened = waitForScreen(screen, frame, kScreenshots, QStringLiteral("41-mentor-open"), [&](const QImage& shot) {
                 return dark(QColor(shot.pixel(frame.width - 4, sheetTop + 14)));
             });
             QVERIFY2(dark(QColor(opened.pixel(frame.width - 4, sheetTop + 14))), "the mentor sheet did not open");
             QTest::qWait(kAnimationSettleMs);
-            const QImage settled = screenshot(screen, frame, QStringLiteral("41-mentor-open"));
+            const QImage settled = screenshot(screen, frame, kScreenshots, QStringLiteral("41-mentor-open"));
             const QColor sheetColour(settled.pixel(frame.width - 4, sheetTop + 14));
             const QColor bubbleColour(settled.pixel(kChatProbeX, listTop + 12));
             QVERIFY2(!near(sheetColour, bubbleColour, 6), "no greeting bubble at the top of the chat");
@@ -1445,9 +1158,9 @@ private slots:
             // The answer grows: its bubble after the first piece, and larger after the third.
             const QRect answerArea(12, greeting[0].second + 4, frame.width / 2, frame.height - greeting[0].second - 80);
             QTest::qWait(kMentorPiecePauseMs + kMentorPiecePauseMs / 2);
-            const QImage early = screenshot(screen, frame, QStringLiteral("42-mentor-first-piece"));
+            const QImage early = screenshot(screen, frame, kScreenshots, QStringLiteral("42-mentor-first-piece"));
             QTest::qWait(2 * kMentorPiecePauseMs);
-            const QImage later = screenshot(screen, frame, QStringLiteral("43-mentor-three-pieces"));
+            const QImage later = screenshot(screen, frame, kScreenshots, QStringLiteral("43-mentor-three-pieces"));
             const double earlyBubble = shareOf(early, answerArea, isBubble);
             const double laterBubble = shareOf(later, answerArea, isBubble);
             QVERIFY2(earlyBubble > 0.001, "no answer bubble after the first piece");
@@ -1460,7 +1173,7 @@ private slots:
                 return bubbles.size() >= 2 && !runsDown(shot, kChatProbeX, bubbles[1].second + 40, frame.height - 80,
                                                         [&](const QColor& c) { return !isSheet(c); }).isEmpty();
             };
-            const QImage answered = waitForScreen(screen, frame, QStringLiteral("44-mentor-answered"), answeredScreen,
+            const QImage answered = waitForScreen(screen, frame, kScreenshots, QStringLiteral("44-mentor-answered"), answeredScreen,
                                                   2 * kMentorPiecePauseMs + kStepLimitMs);
             QVERIFY2(answeredScreen(answered), "the answer did not end with the chips under it");
             const QList<QPair<int, int>> bubbles = runsDown(answered, kChatProbeX, listTop, frame.height - 1, isBubble);
@@ -1478,7 +1191,7 @@ private slots:
             const auto noteStrip = [&](const QImage& shot) {
                 return shareOf(shot, QRect(13, listTop + 8, 2, 30), [&](const QColor& c) { return near(c, skin, 10); }) > 0.8;
             };
-            QVERIFY2(noteStrip(waitForScreen(screen, frame, QStringLiteral("45-mentor-notes-tab"), noteStrip)),
+            QVERIFY2(noteStrip(waitForScreen(screen, frame, kScreenshots, QStringLiteral("45-mentor-notes-tab"), noteStrip)),
                      "no note card in the Notes tab");
 
             QVERIFY(requestClose(screen, window));
@@ -1487,10 +1200,10 @@ private slots:
         }
 
         // After a restart the same pick offers the saved notes under its recipe.
-        Hueloom again(screen, configHome.path());
+        HueloomRun again(screen, configHome.path());
         QVERIFY(again.start());
         QString window;
-        Geometry frame;
+        WindowFrame frame;
         startAndPick(again, window, frame);
         if (QTest::currentTestFailed()) return;
         // The button is the lowest mark in the theme's primary colour in the
@@ -1504,7 +1217,7 @@ private slots:
             }
             return -1;
         };
-        const QImage recipe = waitForScreen(screen, frame, QStringLiteral("46-recipe-saved-notes"),
+        const QImage recipe = waitForScreen(screen, frame, kScreenshots, QStringLiteral("46-recipe-saved-notes"),
                                             [&](const QImage& shot) { return savedNotesButtonY(shot) > 0; });
         const int buttonY = savedNotesButtonY(recipe);
         QVERIFY2(buttonY > 0, "no saved-notes button under the recipe");
@@ -1514,7 +1227,7 @@ private slots:
         const auto highlighted = [&](const QImage& shot) {
             return shareOf(shot, QRect(13, sheetTop + 70, 2, 120), [&](const QColor& c) { return near(c, skin, 10); }) > 0.2;
         };
-        QVERIFY2(highlighted(waitForScreen(screen, frame, QStringLiteral("47-notes-sheet"), highlighted)),
+        QVERIFY2(highlighted(waitForScreen(screen, frame, kScreenshots, QStringLiteral("47-notes-sheet"), highlighted)),
                  "no highlighted note in the notes sheet");
         QVERIFY(requestClose(screen, window));
         QVERIFY2(again.waitForExit(kCloseWaitMs), again.log().constData());

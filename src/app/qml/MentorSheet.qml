@@ -274,14 +274,17 @@ DraggableSheet {
                         color: AppTheme.onSurface
                         font.pixelSize: 14
                     }
-                    Button {
+                    // The Material style draws a flat Button's label in its own
+                    // foreground whatever the palette says; the themed button
+                    // keeps the primary colour the action is shown in.
+                    ThemedButton {
                         objectName: "noteUndoButton"
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        flat: true
+                        filled: false
                         text: qsTr("Undo")
-                        palette.buttonText: AppTheme.primary
+                        labelColor: AppTheme.primary
                         onClicked: root.notes.undoInlineDelete()
                     }
                 }

@@ -1,6 +1,7 @@
 #include "screens/ai_recipe_session.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 
 #include "services/ai_service.h"
@@ -70,7 +71,9 @@ void AiRecipeSession::_answer(quint64 id, const AiRecipeResponse& response) {
             _suggestions->setSuggestions(response.recipe->suggestions);
             _note = QString::fromStdString(response.recipe->note);
             _hasRecipe = true;
-            appLog(QStringLiteral("AiRecipe: %1 suggestions shown").arg(response.recipe->suggestions.size()));
+            const auto& shown = response.recipe->suggestions;
+            const auto withReason = std::count_if(shown.begin(), shown.end(), [](const auto& s) { return !s.reason.empty(); });
+            appLog(QStringLiteral("AiRecipe: %1 suggestions shown (%2 with a reason)").arg(shown.size()).arg(withReason));
             emit recipeChanged();
             emit recipeArrived();
             return;
