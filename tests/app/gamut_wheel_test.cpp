@@ -207,7 +207,7 @@ private slots:
         QVERIFY(!isGrey(cell));  // the fixture's cells are coloured: grey can only come from the shading
         switch (static_cast<WheelReach>(reach)) {
             case WheelReach::mixable:
-                QCOMPARE(pixel, cell);
+                QCOMPARE(pixel.rgb(), cell.rgb());
                 break;
             case WheelReach::close: {
                 const QColor grey = QColor::fromRgb(kOutOfReachGrey);
@@ -236,14 +236,14 @@ private slots:
             paintGamutWheel(painter, wheel, QRectF(0, 0, 200, 200));
         }
         // The cadmium red at hue 90, chroma 0.1: half way up from the centre, in its own colour.
-        QCOMPARE(picture.pixelColor(100, 50), QColor(QStringLiteral("#C6343E")));
+        QCOMPARE(picture.pixelColor(100, 50).rgb(), QColor(QStringLiteral("#C6343E")).rgb());
         // The pick at hue 45, chroma 0.15: a white ring of radius 10 around
         // (153, 47), hollow, so its own cell shows through.
         const QColor ring = picture.pixelColor(163, 47);
         QVERIFY2(ring.red() > 200 && ring.green() > 200 && ring.blue() > 200, qPrintable(ring.name()));
-        QCOMPARE(picture.pixelColor(153, 47), wheelCellColor(wheel, 0, 1));
+        QCOMPARE(picture.pixelColor(153, 47).rgb(), wheelCellColor(wheel, 0, 1).rgb());
         // Nowhere near the ring, the disc is just the cell's colour.
-        QCOMPARE(picture.pixelColor(120, 130), wheelCellColor(wheel, 3, 0));
+        QCOMPARE(picture.pixelColor(120, 130).rgb(), wheelCellColor(wheel, 3, 0).rgb());
     }
 };
 
