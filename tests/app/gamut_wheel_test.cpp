@@ -144,6 +144,16 @@ private slots:
         session.openWheel();
         QTRY_VERIFY(session.ready());
         QCOMPARE(session.wheel()->picked.lightness, skin.L);
+
+        // Another palette chosen: its mixes are on their way, the open wheel waits for them.
+        session.setSource(skin, nullptr);
+        QVERIFY(session.isOpen());
+        QVERIFY(session.busy());
+        QVERIFY(!session.ready());
+        QVERIFY(!session.available());
+        session.setSource(skin, zorn);
+        QTRY_VERIFY(session.ready());
+        QVERIFY(codesOf(*session.wheel()) == (std::vector<std::string>{"101", "119", "504"}));
     }
 
     void positionsFollowHueAndChroma_data() {

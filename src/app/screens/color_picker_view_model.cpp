@@ -422,7 +422,14 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const auto prepared = _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr;
     if (!prepared || prepared->mixes().empty() || !_recipes->target()) {
         _tuned->clear();
-        _gamutWheel->clearSource();
+        if (const auto picked = _recipes->target()) {
+            // The palette's mixes are on their way: an open wheel waits for them.
+            _gamutWheel->setSource(
+                pm::labToOkLab(pm::pickedColorTarget(pm::RgbColor{picked->red(), picked->green(), picked->blue()})),
+                nullptr);
+        } else {
+            _gamutWheel->clearSource();
+        }
         _recipes->stopCalculation();
         return;
     }

@@ -26,16 +26,19 @@ bool samePick(const pm::OkLabColor& a, const pm::OkLabColor& b) { return a.L == 
 GamutWheelSession::GamutWheelSession(QObject* parent) : QObject(parent) {}
 
 void GamutWheelSession::setSource(const pm::OkLabColor& picked, std::shared_ptr<const pm::PreparedMixes> mixes) {
-    if (!mixes || mixes->mixes().empty()) {
-        clearSource();
-        return;
-    }
+    if (mixes && mixes->mixes().empty()) mixes.reset();
     if (_picked && samePick(*_picked, picked) && _mixes == mixes) return;
     const bool wasAvailable = available();
     _picked = picked;
     _mixes = std::move(mixes);
     _stale = true;
-    if (!wasAvailable) emit availableChanged();
+    if (wasAvailable != available()) emit availableChanged();
+    // Another palette's mixes on their way: an open wheel waits for them.
+    if (!_mixes) {
+        _dropWheel();
+        emit wheelChanged();
+        return;
+    }
     _compute();
 }
 

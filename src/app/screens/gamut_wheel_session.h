@@ -25,7 +25,8 @@ class GamutWheelSession : public QObject {
     // A colour is picked and the palette has mixes: the wheel can be shown.
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY openChanged)
-    // Being worked out for the current pick (the previous wheel, if any, is gone).
+    // Being worked out for the current pick, or waiting for the palette's
+    // mixes (the previous wheel, if any, is gone).
     Q_PROPERTY(bool busy READ busy NOTIFY wheelChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY wheelChanged)
     // The lightness the wheel is cut at, OkLab L in percent (0 until ready).
@@ -35,8 +36,9 @@ class GamutWheelSession : public QObject {
 public:
     explicit GamutWheelSession(QObject* parent = nullptr);
 
-    // The pick and the selected palette's mixes (shared, never changed). The
-    // same pick on the same mixes changes nothing.
+    // The pick and the selected palette's mixes (shared, never changed; null
+    // while another palette's are being made, which an open wheel waits for).
+    // The same pick on the same mixes changes nothing.
     void setSource(const palette_mixer::OkLabColor& picked, std::shared_ptr<const palette_mixer::PreparedMixes> mixes);
     // No pick or no mixes: nothing to show; an open wheel closes.
     void clearSource();
@@ -45,9 +47,9 @@ public:
     // True when it was open.
     Q_INVOKABLE bool closeWheel();
 
-    bool available() const { return _mixes != nullptr; }
+    bool available() const { return _picked && _mixes; }
     bool isOpen() const { return _open; }
-    bool busy() const { return _busy; }
+    bool busy() const { return _busy || (_open && !_mixes); }
     bool ready() const { return _wheel != nullptr; }
     int lightnessPercent() const;
     QColor pickedColor() const;
