@@ -139,7 +139,7 @@ Item {
                 Repeater {
                     model: [
                         { label: qsTr("Mixable"), detail: qsTr("within ΔE 0.02"), shade: legend.picked },
-                        { label: qsTr("Close"), detail: qsTr("within ΔE 0.04"),
+                        { label: qsTr("Close", "legend: a mixture comes near this colour"), detail: qsTr("within ΔE 0.04"),
                           shade: Qt.tint(legend.grey, Qt.rgba(legend.picked.r, legend.picked.g, legend.picked.b, 0.5)) },
                         { label: qsTr("Out of reach"), detail: qsTr("beyond ΔE 0.04"), shade: legend.grey }
                     ]
