@@ -939,14 +939,25 @@ private slots:
         QTest::qWait(kAnimationSettleMs);
         QVERIFY(stillRunning());
 
-        // The alternatives: the centre swatch has the primary (light amber) border.
+        // The alternatives: the centre swatch has the primary (light amber)
+        // border. The "Gamut Wheel" control, the lowest mark in that colour,
+        // is left out of the search.
         card = screenshot(screen, frame, QStringLiteral("15-card-swatches"));
-        const QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
+        const auto amberMark = [](const QColor& c) {
+            return c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150;
+        };
+        QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
+        for (int y = below.bottom(); y >= below.top(); --y) {
+            if (shareOf(card, QRect(below.left(), y, below.width(), 1), amberMark) > 0) {
+                below.setBottom(y - 16);  // above the control's letters
+                break;
+            }
+        }
         int sumX = 0, sumY = 0, hits = 0;
         for (int y = below.top(); y <= below.bottom(); ++y) {
             for (int x = below.left(); x <= below.right(); ++x) {
                 const QColor c(card.pixel(x, y));
-                if (c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150) {
+                if (amberMark(c)) {
                     sumX += x;
                     sumY += y;
                     ++hits;
