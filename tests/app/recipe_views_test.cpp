@@ -392,7 +392,6 @@ private slots:
     void gamutWheelControlOpensAndClosesTheSheet() {
         namespace pm = hueloom::palette_mixer;
         Scene scene("Item { width: 400; height: 800\n"
-                    "property alias section: section\n"
                     "RecipeSection { id: section; objectName: 'section'; width: 360; targetColor: 'red'; paletteName: 'Zorn' }\n"
                     "GamutWheelSheet { objectName: 'sheet'; session: section.gamutWheel } }");
         QVERIFY(scene.ready());
