@@ -66,7 +66,7 @@
 <context>
     <name>ColorPickerScreen</name>
     <message>
-        <location filename="../src/app/qml/ColorPickerScreen.qml" line="+392"/>
+        <location filename="../src/app/qml/ColorPickerScreen.qml" line="+394"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -96,7 +96,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+81"/>
         <source>Note deleted</source>
         <translation type="unfinished"></translation>
     </message>
@@ -224,6 +224,65 @@
     <message>
         <location line="+8"/>
         <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GamutWheelSheet</name>
+    <message>
+        <location filename="../src/app/qml/GamutWheelSheet.qml" line="+65"/>
+        <source>Gamut Wheel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>What your palette can mix at the lightness of the picked color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Cut at lightness %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Mixable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>within ΔE 0.02</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>within ΔE 0.04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Close</source>
+        <comment>legend: a mixture comes near this colour</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Out of reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>beyond ΔE 0.04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Dots are your paints; the ring is the picked color.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -735,7 +794,7 @@
 <context>
     <name>RecipeSection</name>
     <message>
-        <location filename="../src/app/qml/RecipeSection.qml" line="+66"/>
+        <location filename="../src/app/qml/RecipeSection.qml" line="+70"/>
         <source>Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -755,7 +814,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+57"/>
+        <location line="+1"/>
+        <source>Gamut Wheel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <location line="+1"/>
         <source>Saved notes</source>
         <translation type="unfinished"></translation>
@@ -875,7 +940,7 @@
 <context>
     <name>SideRecipePanel</name>
     <message>
-        <location filename="../src/app/qml/SideRecipePanel.qml" line="+102"/>
+        <location filename="../src/app/qml/SideRecipePanel.qml" line="+104"/>
         <source>Color Recipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1171,7 +1236,7 @@
 <context>
     <name>hueloom::app::ColorPickerViewModel</name>
     <message>
-        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+229"/>
+        <location filename="../src/app/screens/color_picker_view_model.cpp" line="+231"/>
         <source>The file dialog is not available.</source>
         <translation type="unfinished"></translation>
     </message>

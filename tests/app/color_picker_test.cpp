@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -359,6 +360,59 @@ private slots:
                             *vm->palette()->preparedMixes(), false, false);
         QVERIFY(enginePick.matches == matches);
         QCOMPARE(static_cast<std::size_t>(vm->recipes()->selectedIndex()), enginePick.selectedIndex);
+    }
+
+    // The gamut wheel is offered once a colour is picked, cut at that
+    // colour's lightness with the selected palette's paints, and worked out
+    // again for a new pick and for another palette while it is open.
+    void theGamutWheelFollowsThePickAndThePalette() {
+        auto vm = readyViewModel();
+        GamutWheelSession* wheel = vm->gamutWheel();
+        QVERIFY(!wheel->available());
+        wheel->openWheel();
+        QVERIFY(!wheel->isOpen());
+
+        const auto lightnessOf = [](const QColor& c) {
+            return pm::labToOkLab(pm::pickedColorTarget(pm::RgbColor{c.red(), c.green(), c.blue()})).L;
+        };
+        const auto paletteCodes = [&] {
+            std::vector<std::string> codes;
+            for (const auto& paint : vm->palette()->preparedMixes()->paints()) codes.push_back(paint.code);
+            return codes;
+        };
+        const auto wheelCodes = [&] {
+            std::vector<std::string> codes;
+            for (const auto& paint : wheel->wheel()->paints) codes.push_back(paint.code);
+            return codes;
+        };
+
+        vm->tapAt(bandCentre(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->recipes()->isCalculating(), 20000);
+        QVERIFY(wheel->available());
+        wheel->openWheel();
+        QVERIFY(wheel->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(wheel->ready(), 20000);
+        QVERIFY(!work_->anyOn(QThread::currentThread()));
+        QCOMPARE(wheel->wheel()->picked.lightness, lightnessOf(kBands[0]));
+        QCOMPARE(wheel->lightnessPercent(), static_cast<int>(std::lround(lightnessOf(kBands[0]) * 100)));
+        QVERIFY(wheelCodes() == paletteCodes());
+
+        // Another pick while open: the wheel follows it.
+        vm->tapAt(bandCentre(3));
+        QTRY_VERIFY_WITH_TIMEOUT(wheel->ready() && wheel->wheel()->picked.lightness == lightnessOf(kBands[3]), 20000);
+
+        // Another palette: its mixes arrive and the wheel carries its paints.
+        const auto before = paletteCodes();
+        QVERIFY(vm->palette()->selectPalette(QStringLiteral("limited")));
+        QTRY_VERIFY_WITH_TIMEOUT(vm->palette()->mixCount() > 0 && paletteCodes() != before, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(wheel->ready() && wheelCodes() == paletteCodes(), 20000);
+        QCOMPARE(wheel->wheel()->picked.lightness, lightnessOf(kBands[3]));
+
+        // Escape closes the wheel before anything under it.
+        QVERIFY(vm->panels()->recipePanelOpen());
+        QVERIFY(vm->closeTopmost());
+        QVERIFY(!wheel->isOpen());
+        QVERIFY(vm->panels()->recipePanelOpen());
     }
 
     void aTapBesideThePictureLeavesThePickAlone() {

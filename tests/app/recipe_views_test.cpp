@@ -13,6 +13,9 @@
 #include <QTest>
 #include <memory>
 
+#include "common/task_pool.h"
+#include "palette_mixer/conversions.h"
+#include "screens/gamut_wheel_session.h"
 #include "screens/recipe_list_model.h"
 #include "screens/recipe_presentation.h"
 #include "screens/sheet_controller.h"
@@ -382,6 +385,51 @@ private slots:
         QTRY_VERIFY(scene.find("recipeCard") != nullptr);
         QCOMPARE(scene.find("paletteName")->property("text").toString(), QString("Zorn"));
         QVERIFY(scene.find("alternatives")->isVisible());
+    }
+
+    // "Gamut Wheel" under the card shows only while its session has a pick
+    // and mixes; a click opens the sheet, whose close button closes it.
+    void gamutWheelControlOpensAndClosesTheSheet() {
+        namespace pm = hueloom::palette_mixer;
+        Scene scene("Item { width: 400; height: 800\n"
+                    "RecipeSection { id: section; objectName: 'section'; width: 360; targetColor: 'red'; paletteName: 'Zorn' }\n"
+                    "GamutWheelSheet { objectName: 'sheet'; session: section.gamutWheel } }");
+        QVERIFY(scene.ready());
+        QQuickItem* section = scene.find("section");
+        QVERIFY(section);
+        section->setProperty("matches", cards(2));
+        GamutWheelSession session;
+        section->setProperty("gamutWheel", QVariant::fromValue(&session));
+        QQuickItem* button = scene.find("gamutWheelButton");
+        QVERIFY(button);
+        QVERIFY(!button->isVisible());
+        const double heightWithout = section->implicitHeight();
+
+        auto mixes = std::make_shared<std::vector<pm::MixedColor>>();
+        for (const auto& paint : palettePaints()) {
+            pm::MixedColor mixed;
+            mixed.hex = paint.hex;
+            mixed.lab = pm::rgbToLab(pm::RgbColor::fromHex(paint.hex));
+            mixed.okLab = pm::labToOkLab(mixed.lab);
+            mixed.mix = {{paint.code, 100}};
+            mixes->push_back(mixed);
+        }
+        session.setSource(pm::labToOkLab(pm::rgbToLab(pm::RgbColor::fromHex("#E08080"))),
+                          std::make_shared<const pm::PreparedMixes>(mixes, palettePaints()));
+        QVERIFY(button->isVisible());
+        QVERIFY(section->implicitHeight() > heightWithout);  // the control takes its own room
+
+        QQuickItem* sheet = scene.find("sheet");
+        QVERIFY(!sheet->isVisible());
+        scene.click(button);
+        QVERIFY(session.isOpen());
+        QVERIFY(sheet->isVisible());
+        QTRY_VERIFY(session.ready());
+        QVERIFY(scene.find("gamutWheelLightness")->isVisible());
+        scene.click(scene.find("gamutWheelCloseButton"));
+        QVERIFY(!session.isOpen());
+        QVERIFY(!sheet->isVisible());
+        hueloom::TaskPool::shared().waitUntilIdle();
     }
 
     void ratingTapShowsDeltaEForTwoSecondsAfterTheLastTap() {

@@ -251,6 +251,38 @@ private slots:
         QVERIFY2(shareOf(picked, QRect(20, 300, 300, 200), [&](const QColor& c) { return near(c, skin, 4); }) < 0.5,
                  "no recipe panel over the left of the picture");
 
+        // "Gamut Wheel", the lowest mark in the theme's primary colour at the
+        // left of the panel under the recipe card, opens the wheel over the
+        // middle of the window; Escape closes it again.
+        {
+            const QColor primary(254, 185, 96);
+            QRect label;
+            for (int y = frame.height - 1; y >= 0 && label.isNull(); --y) {
+                for (int x = 16; x <= 150; ++x) {
+                    if (near(QColor(picked.pixel(x, y)), primary, 12)) {
+                        label = QRect(x, y - 14, 1, 15);
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(!label.isNull(), "no Gamut Wheel control under the recipe card");
+            for (int y = label.top(); y <= label.bottom(); ++y) {
+                for (int x = 16; x <= 150; ++x) {
+                    if (near(QColor(picked.pixel(x, y)), primary, 12)) label = label.united(QRect(x, y, 1, 1));
+                }
+            }
+            QVERIFY(clickAt(screen, frame.x + label.center().x(), frame.y + label.center().y()));
+            QVERIFY2(app.waitForLog("GamutWheel: ready"), app.log().constData());
+            QTest::qWait(kAnimationSettleMs);
+            const QRect middle(frame.width / 2 - 100, frame.height / 2 - 100, 200, 200);
+            const QImage wheel = screenshot(screen, frame, kScreenshots, QStringLiteral("7a-gamut-wheel"));
+            QVERIFY2(changedShare(picked, wheel, middle) > 0.5, "no gamut wheel over the middle of the window");
+            QVERIFY(pressKey(screen, window, QStringLiteral("Escape")));
+            const QImage closed = waitForScreen(screen, frame, kScreenshots, QStringLiteral("7b-gamut-wheel-closed"),
+                                                [&](const QImage& shot) { return changedShare(picked, shot, middle) < 0.02; });
+            QVERIFY2(changedShare(picked, closed, middle) < 0.02, "Escape did not close the gamut wheel");
+        }
+
         // A portrait window (within the 1280 × 800 screen) shows the recipes in
         // the bottom sheet instead, raised to 0.4 of the height by the next pick.
         QVERIFY(resizeWindow(screen, window, 720, 780));
@@ -620,14 +652,25 @@ private slots:
         QTest::qWait(kAnimationSettleMs);
         QVERIFY(stillRunning());
 
-        // The alternatives: the centre swatch has the primary (light amber) border.
+        // The alternatives: the centre swatch has the primary (light amber)
+        // border. The "Gamut Wheel" control, the lowest mark in that colour,
+        // is left out of the search.
         card = screenshot(screen, frame, kScreenshots, QStringLiteral("15-card-swatches"));
-        const QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
+        const auto amberMark = [](const QColor& c) {
+            return c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150;
+        };
+        QRect below(48, headerY + 20, 300, frame.height - headerY - 40);
+        for (int y = below.bottom(); y >= below.top(); --y) {
+            if (shareOf(card, QRect(below.left(), y, below.width(), 1), amberMark) > 0) {
+                below.setBottom(y - 16);  // above the control's letters
+                break;
+            }
+        }
         int sumX = 0, sumY = 0, hits = 0;
         for (int y = below.top(); y <= below.bottom(); ++y) {
             for (int x = below.left(); x <= below.right(); ++x) {
                 const QColor c(card.pixel(x, y));
-                if (c.red() > 200 && c.green() > 140 && c.green() < 215 && c.blue() < 150) {
+                if (amberMark(c)) {
                     sumX += x;
                     sumY += y;
                     ++hits;

@@ -297,6 +297,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     tuned: vm.tuned
+                    gamutWheel: vm.gamutWheel
                     aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
@@ -327,6 +328,7 @@ Item {
                     isCalculating: screen.recipes.isCalculating
                     errorMessage: screen.recipes.errorMessage
                     tuned: vm.tuned
+                    gamutWheel: vm.gamutWheel
                     aiRecipe: vm.aiRecipe
                     onMatchIndexChanged: index => screen.recipes.selectMatch(index)
                     onPaletteChipClicked: screen.paletteCommands.openPaletteBuilder()
@@ -516,6 +518,11 @@ Item {
     TipsSheet {
         open: screen.panels.tipsSheetOpen
         onCloseRequested: screen.panels.closeTips()
+    }
+
+    // The gamut wheel, opened from the recipe card.
+    GamutWheelSheet {
+        session: vm.gamutWheel
     }
 
     // The mentor and the notes, above the screen's own sheets.

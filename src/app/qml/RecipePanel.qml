@@ -24,6 +24,8 @@ Item {
     property string errorMessage
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
+    // The pick's gamut wheel (GamutWheelSession), or null.
+    property GamutWheelSession gamutWheel: null
     property AiRecipeSession aiRecipe: null
     property bool hasNotesForColor: false
 
@@ -150,6 +152,7 @@ Item {
                     isCalculating: sheet.isCalculating
                     errorMessage: sheet.errorMessage
                     tuned: sheet.tuned
+                    gamutWheel: sheet.gamutWheel
                     aiRecipe: sheet.aiRecipe
                     onMatchIndexChanged: index => sheet.matchIndexChanged(index)
                     onPaletteChipClicked: sheet.paletteChipClicked()

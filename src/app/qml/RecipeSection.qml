@@ -22,6 +22,9 @@ Item {
     // The fine-tuned recipe of the pick (FineTunedRecipe), shown above the
     // recipe card once the card shows; null leaves it out.
     property FineTunedRecipe tuned: null
+    // The pick's gamut wheel (GamutWheelSession); the card offers to open it
+    // while it is available. Null leaves the control out.
+    property GamutWheelSession gamutWheel: null
     // The AI advice (AiRecipeSession); its card shows while it holds a recipe and a colour is picked.
     property AiRecipeSession aiRecipe: null
     // A saved note is about the picked colour.
@@ -44,7 +47,8 @@ Item {
 
     readonly property real cardTop: fineTuned.visible ? fineTuned.implicitHeight + 8 : 0
     readonly property bool showsAiRecipe: hasTarget && aiRecipe !== null && aiRecipe.hasRecipe
-    readonly property real mainHeight: display === "card" ? cardTop + card.implicitHeight + (notesButton.visible ? notesButton.height + 4 : 0)
+    readonly property bool showsCardTools: notesButton.visible || gamutWheelButton.visible
+    readonly property real mainHeight: display === "card" ? cardTop + card.implicitHeight + (showsCardTools ? notesButton.height + 4 : 0)
                                      : display === "calculating" ? calculating.implicitHeight
                                      : display === "empty" ? emptyState.implicitHeight + 24
                                      : message.implicitHeight
@@ -133,6 +137,26 @@ Item {
         width: section.width
         suggestions: section.aiRecipe ? section.aiRecipe.suggestions : null
         note: section.aiRecipe ? section.aiRecipe.note : ""
+    }
+
+    // The gamut wheel of the pick, under the card on the left.
+    ToolButton {
+        id: gamutWheelButton
+        objectName: "gamutWheelButton"
+        visible: section.display === "card" && section.gamutWheel !== null && section.gamutWheel.available
+        anchors.left: parent.left
+        y: section.cardTop + card.implicitHeight + 4
+        height: 40
+        text: qsTr("Gamut Wheel")
+        Accessible.name: qsTr("Gamut Wheel")
+        onClicked: section.gamutWheel.openWheel()
+        contentItem: Text {
+            text: gamutWheelButton.text
+            color: AppTheme.primary
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 
     // The notes of the picked colour, under the card.

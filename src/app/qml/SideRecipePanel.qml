@@ -22,6 +22,8 @@ Item {
     property string errorMessage
     // The pick's fine-tuned recipe (FineTunedRecipe), or null.
     property FineTunedRecipe tuned: null
+    // The pick's gamut wheel (GamutWheelSession), or null.
+    property GamutWheelSession gamutWheel: null
     property AiRecipeSession aiRecipe: null
     property bool hasNotesForColor: false
 
@@ -132,6 +134,7 @@ Item {
                     isCalculating: side.isCalculating
                     errorMessage: side.errorMessage
                     tuned: side.tuned
+                    gamutWheel: side.gamutWheel
                     aiRecipe: side.aiRecipe
                     onMatchIndexChanged: index => side.matchIndexChanged(index)
                     onPaletteChipClicked: side.paletteChipClicked()

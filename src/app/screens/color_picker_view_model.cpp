@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "image_reader.h"
+#include "palette_mixer/conversions.h"
 #include "palette_mixer/recipe_pick.h"
 #include "platform/file_dialog_service.h"
 #include "platform/open_file_requests.h"
@@ -50,6 +51,7 @@ ColorPickerViewModel::ColorPickerViewModel(QObject* parent)
       _viewport(new ImageViewport(this)),
       _recipes(new RecipeListModel(this)),
       _tuned(new FineTunedRecipe(this)),
+      _gamutWheel(new GamutWheelSession(this)),
       _palette(new PaletteSession(this)),
       _settings(new ScreenSettings(this)),
       _panels(new PanelPresenter(this)),
@@ -305,6 +307,7 @@ void ColorPickerViewModel::_applyDecodedImage(DecodedImage decoded, const QStrin
     _filters->reset();
     _recipes->clear();
     _tuned->clear();
+    _gamutWheel->clearSource();
     _viewport->buildDerivedViews(_settings->paintRangeEnabled() && _palette->hasBrand(),
                                  _settings->posterizationEnabled(), _settings->posterizationLevel());
     if (source == ImageSource::restore) return;
@@ -400,6 +403,7 @@ void ColorPickerViewModel::zoomOut() {
 void ColorPickerViewModel::fitToWindow() { _viewport->fitToWindow(); }
 
 bool ColorPickerViewModel::closeTopmost() {
+    if (_gamutWheel->closeWheel()) return true;
     if (_mentorCommands->closeOpenSheet()) return true;
     if (_panels->closeTopSheet()) return true;
     if (_panels->recipeSheetShown()) {
@@ -418,6 +422,14 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const auto prepared = _palette->hasSelectedPalette() ? _palette->preparedMixes() : nullptr;
     if (!prepared || prepared->mixes().empty() || !_recipes->target()) {
         _tuned->clear();
+        if (const auto picked = _recipes->target()) {
+            // The palette's mixes are on their way: an open wheel waits for them.
+            _gamutWheel->setSource(
+                pm::labToOkLab(pm::pickedColorTarget(pm::RgbColor{picked->red(), picked->green(), picked->blue()})),
+                nullptr);
+        } else {
+            _gamutWheel->clearSource();
+        }
         _recipes->stopCalculation();
         return;
     }
@@ -430,6 +442,8 @@ void ColorPickerViewModel::_calculateRecipe(bool fromColorPick) {
     const QColor color = *_recipes->target();
     try {
         const pm::LabColor target = pm::pickedColorTarget(pm::RgbColor{color.red(), color.green(), color.blue()});
+        // An open gamut wheel follows the pick and the palette's mixes.
+        _gamutWheel->setSource(pm::labToOkLab(target), prepared);
         runInBackground(
             this,
             [observer = _deps.backgroundWorkObserver, prepared, target, flesh = _settings->fleshFocusEnabled(),

@@ -3,6 +3,8 @@
 // together. QML binds to each part directly:
 //   viewport  ImageViewport    the picture, its transform, the pick marker, the loupe
 //   recipes   RecipeListModel  the recipes of the pick, the shown one, calculating, errors
+//   tuned     FineTunedRecipe  the pick's recipe fine-tuned, and the paint to add
+//   gamutWheel GamutWheelSession  what the palette reaches at the pick's lightness
 //   palette   PaletteSession   brand, palettes, the selected one's generated mixes
 //   settings  ScreenSettings   the switches kept in the preferences
 //   panels    PanelPresenter   window shape, side panels, toolbar fade, swatch overlay
@@ -39,6 +41,7 @@
 #include "screens/palette_session.h"
 #include "screens/panel_presenter.h"
 #include "screens/fine_tuned_recipe.h"
+#include "screens/gamut_wheel_session.h"
 #include "screens/recipe_list_model.h"
 #include "screens/screen_settings.h"
 #include "screens/settings_content.h"
@@ -98,6 +101,7 @@ class ColorPickerViewModel : public QObject {
     Q_PROPERTY(hueloom::app::ImageViewport* viewport READ viewport CONSTANT)
     Q_PROPERTY(hueloom::app::RecipeListModel* recipes READ recipes CONSTANT)
     Q_PROPERTY(hueloom::app::FineTunedRecipe* tuned READ tuned CONSTANT)
+    Q_PROPERTY(hueloom::app::GamutWheelSession* gamutWheel READ gamutWheel CONSTANT)
     Q_PROPERTY(hueloom::app::PaletteSession* palette READ palette CONSTANT)
     Q_PROPERTY(hueloom::app::ScreenSettings* settings READ settings CONSTANT)
     Q_PROPERTY(hueloom::app::PanelPresenter* panels READ panels CONSTANT)
@@ -130,6 +134,7 @@ public:
     ImageViewport* viewport() const { return _viewport; }
     RecipeListModel* recipes() const { return _recipes; }
     FineTunedRecipe* tuned() const { return _tuned; }
+    GamutWheelSession* gamutWheel() const { return _gamutWheel; }
     PaletteSession* palette() const { return _palette; }
     ScreenSettings* settings() const { return _settings; }
     PanelPresenter* panels() const { return _panels; }
@@ -214,6 +219,7 @@ private:
     ImageViewport* _viewport = nullptr;
     RecipeListModel* _recipes = nullptr;
     FineTunedRecipe* _tuned = nullptr;
+    GamutWheelSession* _gamutWheel = nullptr;
     PaletteSession* _palette = nullptr;
     ScreenSettings* _settings = nullptr;
     PanelPresenter* _panels = nullptr;
