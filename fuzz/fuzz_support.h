@@ -10,7 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "common/log.h"
+
 namespace fuzz_support {
+
+// The readers log every input they refuse: a fuzzer feeds them millions, and
+// writing those lines costs more than reading the inputs (one 10-minute run
+// wrote 170 MB of them). A crash still prints its own report.
+inline const bool kLogSilenced = [] {
+    hueloom::log::setSink([](std::string_view) {});
+    return true;
+}();
 
 // The engine fingerprint the generation cache target reads with and its
 // binary seeds are written with.

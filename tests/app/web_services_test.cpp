@@ -317,6 +317,27 @@ private slots:
         QVERIFY(!f.auth->sessionToken());
     }
 
+    // Signing out revokes the token on the service too, without waiting for
+    // it; signed out already, there is nothing to revoke and nothing is sent.
+    void signOutRevokesTheTokenOnTheService() {
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.answerAlways({200, "", "application/json", 0});
+        Fixture f(server.baseUrl());
+        f.signIn();
+        f.auth->signOut();
+        QCOMPARE(f.auth->currentState().status(), AuthStatus::signedOut);
+        QVERIFY(!PreferencesStore(f.store.filePath()).contains(prefs::kSessionToken));
+        QTRY_COMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests()[0].method, QByteArray("POST"));
+        QCOMPARE(server.requests()[0].path, QByteArray("/auth/logout"));
+        QCOMPARE(server.requests()[0].headers.value("authorization"), "Bearer " + kToken.toUtf8());
+
+        f.auth->signOut();
+        QTest::qWait(100);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
     void deleteAccountWithoutATokenSendsNothing() {
         ScriptedHttpServer server;
         QVERIFY(server.start());

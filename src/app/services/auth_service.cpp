@@ -10,6 +10,9 @@ namespace hueloom::app {
 
 namespace {
 const QString kDeletePath = QStringLiteral("/auth/account");
+const QString kLogoutPath = QStringLiteral("/auth/logout");
+// A revocation nobody waits for still gives up in the end.
+constexpr int kLogoutTimeoutMs = 15000;
 const QString kNotSignedIn = QStringLiteral("Not signed in");
 const QString kDeletionFailed = QStringLiteral("Account deletion failed: ");
 const QString kUnknownError = QStringLiteral("Unknown error");
@@ -56,6 +59,28 @@ AuthState AuthService::currentState() const {
 // A session that cannot be removed from the file is logged and still
 // forgotten here: the painter asked to be signed out.
 void AuthService::signOut() {
+    // Signing out on this computer alone would leave the token valid on the
+    // service for months, usable by anyone who copied it.
+    if (_sessionToken) revokeOnService(*_sessionToken);
+    forgetSession();
+}
+
+void AuthService::revokeOnService(const QString& token) {
+    QNetworkRequest request(_config.endpoint(kLogoutPath));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(kLogoutTimeoutMs);
+    QNetworkReply* reply = _network.post(request, QByteArray("{}"));
+    connect(reply, &QNetworkReply::finished, reply, [reply] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() == kHttpOk) return;
+        appLog(QStringLiteral("AuthService: the service did not revoke the session: %1")
+                   .arg(status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt()) : reply->errorString()));
+    });
+}
+
+void AuthService::forgetSession() {
     try {
         _store.removeKeys({prefs::kSessionToken, prefs::kUserEmail, prefs::kUserProvider, prefs::kUserId});
     } catch (const PreferenceWriteError& error) {
@@ -90,7 +115,7 @@ void AuthService::onDeleteFinished(QNetworkReply* reply) {
         return;
     }
     if (status.toInt() == kHttpOk) {
-        signOut();
+        forgetSession();  // the service has revoked every token of the account
         return;
     }
     appLog(QStringLiteral("AuthService: account deletion answered HTTP %1").arg(status.toInt()));

@@ -34,7 +34,9 @@ public:
     const std::optional<QString>& sessionToken() const { return _sessionToken; }
     AuthState currentState() const;
 
-    // Removes the stored session, forgets it and announces `signedOut`.
+    // Removes the stored session, forgets it and announces `signedOut`; the
+    // service is asked to revoke the token (best effort: signing out never
+    // waits for it nor fails because of it, offline included).
     void signOut();
     // Deletes the account on the web service; the outcome arrives as a broadcast state.
     void deleteAccount();
@@ -46,6 +48,8 @@ signals:
 private:
     void emitState(const AuthState& state);
     void onDeleteFinished(class QNetworkReply* reply);
+    void forgetSession();
+    void revokeOnService(const QString& token);
 
     PreferencesStore& _store;
     WebServiceConfig _config;

@@ -25,6 +25,13 @@ constexpr std::size_t kEntryBytes = MixtureInputKey::kSlots * (sizeof(std::uint1
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
+    // Names, codes and hex are nearly always ASCII: eight bytes at a time
+    // until the first byte with its high bit set.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (std::uint64_t word; i + sizeof word <= n; i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & kHighBits) break;
+    }
     while (i < n) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
