@@ -73,6 +73,8 @@ DraggableSheet {
             anchors.rightMargin: 12
             anchors.verticalCenter: header.verticalCenter
             visible: root.notes !== null && root.notes.count > 0
+            // The style would write it in capitals; labels keep their spelling.
+            font.capitalization: AppTheme.labelCapitalization
             text: qsTr("Export")
             onClicked: root.exportRequested()
         }
