@@ -70,23 +70,17 @@ std::vector<pm::MixedColor> generatedMixes(const GenerationArguments& request) {
     if (!cache) return generate(request, nullptr, nullptr);
 
     const std::string signature = pm::GeneratedPaletteData::createSignature(request.codes, request.options);
-    auto found = cache->lookup(request.paletteId, signature, request.paints,
-                               pm::GenerationService::clampedOptions(request.options));
+    // A palette id here always names the same paints (a preset, or a hash
+    // of the codes), so paints are never taken out of a cached palette: the
+    // file holds a hit or predictions to reuse.
+    auto found = cache->lookup(request.paletteId, signature);
     if (found.hit) {
         log::write("GenerationCache: " + std::to_string(found.hit->mixes.size()) + " mixtures read from " +
                    pm::GenerationCache::fileName(request.paletteId));
         return std::move(found.hit->mixes);
     }
     pm::MixturePredictions predictions;
-    std::vector<pm::MixedColor> mixes;
-    if (found.narrowed) {
-        log::write("GenerationCache: " + std::to_string(found.narrowed->mixes.size()) + " mixtures kept from " +
-                   pm::GenerationCache::fileName(request.paletteId) + ", none predicted");
-        mixes = std::move(found.narrowed->mixes);
-        predictions = std::move(found.narrowed->predictions);
-    } else {
-        mixes = generate(request, std::move(found.reusable), &predictions);
-    }
+    auto mixes = generate(request, std::move(found.reusable), &predictions);
     try {
         cache->save(request.paletteId,
                     pm::GeneratedPaletteData{signature, std::chrono::system_clock::now(), mixes}, predictions);
