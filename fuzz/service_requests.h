@@ -37,9 +37,11 @@ inline void readServiceBody(std::string_view text) {
     using namespace hueloom::service;
     const auto body = parseJsonObject(text);
     if (!body) return;
-    // The nesting scan and the parser must agree, or the limit guards nothing.
+    // The nesting scan must never count less than the parser builds, or the
+    // limit guards nothing. It may count more: of a key given twice the
+    // document keeps the last value, which may nest less than an earlier one.
     const int depth = treeDepth(*body);
-    if (depth > kMaxJsonDepth || jsonNestingDepth(text, kMaxJsonDepth + 1) != depth) std::abort();
+    if (depth > kMaxJsonDepth || jsonNestingDepth(text, kMaxJsonDepth + 1) < depth) std::abort();
 
     if (const auto login = readLoginRequest(*body)) {
         if (body->at("email") != login->email || body->at("password") != login->password) std::abort();
