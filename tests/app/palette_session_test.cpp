@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "common/log.h"
+#include "log_capture.h"
 #include "common/task_pool.h"
 #include "palette_mixer/generated_palette_data.h"
 #include "palette_mixer/generation_cache.h"
@@ -268,19 +268,10 @@ private slots:
     // only: the rest comes from the predictions the cache file kept. The
     // service's log line says how many mixtures the network made.
     void aSettingChangePredictsOnlyWhatIsNew() {
-        auto lines = std::make_shared<QStringList>();
-        auto linesMutex = std::make_shared<std::mutex>();
-        hueloom::log::setSink([lines, linesMutex](std::string_view line) {
-            const std::lock_guard lock(*linesMutex);
-            lines->append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        });
-        struct RestoreLog {
-            ~RestoreLog() { hueloom::log::setSink({}); }
-        } restore;
+        const hueloom::test::LogCapture log;
         auto predictedCounts = [&] {
-            const std::lock_guard lock(*linesMutex);
             QStringList counts;
-            for (const QString& line : *lines) {
+            for (const QString& line : log.lines()) {
                 if (line.startsWith(QStringLiteral("GenerationService: "))) counts.append(line);
             }
             return counts;
@@ -313,19 +304,8 @@ private slots:
     // earlier file's mixtures without it are shown and stored under the new
     // palette's signature.
     void removingAPaintPredictsNothing() {
-        auto lines = std::make_shared<QStringList>();
-        auto linesMutex = std::make_shared<std::mutex>();
-        hueloom::log::setSink([lines, linesMutex](std::string_view line) {
-            const std::lock_guard lock(*linesMutex);
-            lines->append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        });
-        struct RestoreLog {
-            ~RestoreLog() { hueloom::log::setSink({}); }
-        } restore;
-        auto generations = [&] {
-            const std::lock_guard lock(*linesMutex);
-            return static_cast<int>(lines->filter(QStringLiteral("GenerationService: ")).size());
-        };
+        const hueloom::test::LogCapture log;
+        auto generations = [&] { return log.count(QStringLiteral("GenerationService: ")); };
 
         _storage->saveCustomPalettes({pm::CustomPaletteData::create("custom_1", "Mine", kZornCodes)});
         auto session = makeSession();
